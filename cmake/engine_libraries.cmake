@@ -1,0 +1,32 @@
+# One static library per source folder, so a folder builds and tests on its own.
+function(quarvel_folder_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+  set(_target qv_${folder})
+  if(_sources)
+    add_library(${_target} STATIC ${_sources})
+    target_include_directories(${_target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${_target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${_target} INTERFACE)
+    target_include_directories(${_target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${_target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+quarvel_folder_library(config)
+quarvel_folder_library(board DEPS qv_config)
+quarvel_folder_library(eval DEPS qv_board qv_config)
+quarvel_folder_library(tablebase DEPS qv_board)
+include(${PROJECT_SOURCE_DIR}/cmake/syzygy_embed.cmake OPTIONAL)
+quarvel_folder_library(search DEPS qv_eval qv_tablebase qv_board qv_config Threads::Threads)
+quarvel_folder_library(sts DEPS qv_search qv_eval qv_board qv_config)
+quarvel_folder_library(uci DEPS qv_sts qv_search qv_tablebase qv_eval qv_board qv_config Threads::Threads)
+
+# The whole engine but the process entry.
+add_library(quarvel_engine INTERFACE)
+target_link_libraries(quarvel_engine INTERFACE qv_uci qv_sts qv_search qv_tablebase qv_eval qv_board qv_config)
+
+add_executable(quarvel ${PROJECT_SOURCE_DIR}/src/uci/main.cpp)
+target_link_libraries(quarvel PRIVATE quarvel_engine)

@@ -1,0 +1,17 @@
+# One test binary per engine folder: test_board, test_config, ...
+
+foreach(folder config board eval search tablebase uci sts)
+  file(GLOB _tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT _tests)
+    continue()
+  endif()
+  add_executable(test_${folder} ${_tests})
+  target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${folder} PRIVATE quarvel_engine GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(test_${folder} PRIVATE
+    QUARVEL_TEST_DATA="${QUARVEL_TEST_DATA}"
+    QUARVEL_EXE="$<TARGET_FILE:quarvel>"
+    QUARVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_dependencies(test_${folder} quarvel)
+  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+endforeach()

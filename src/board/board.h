@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/types.h"
+#include "eval/pawn_entry.h"
+
+namespace quarvel {
+
+struct PlyState {
+    Move move;
+    Piece captured;
+    Square captureSquare;
+    std::uint8_t castling;
+    Square epSquare;
+    std::uint16_t halfmoveClock;
+};
+
+struct PlyKeys {
+    std::uint64_t key;
+    std::uint64_t pawnKey;
+    Bitboard checkers;
+    bool checkersValid;
+};
+
+struct Board {
+    Bitboard pieces[2][7];
+    Bitboard byColor[2];
+    Bitboard occupied;
+    Piece mailbox[64];
+    Color sideToMove;
+    int ply;
+    PlyState states[MAX_GAME_PLY];
+    PlyKeys keys[MAX_GAME_PLY];
+    // Written through a const Board by the evaluation, which takes the board as constant.
+    mutable std::vector<PawnEntry> pawnTable;
+    std::uint64_t pawnTableMask;
+
+    Board();
+
+    void set_fen(const std::string& fen);
+    std::string to_fen() const;
+    std::string pretty() const;
+
+    void put_piece(Square s, Piece p);
+    void remove_piece(Square s);
+    void move_piece(Square from, Square to);
+    void recompute_zobrist();
+
+    void do_move(Move m);
+    void undo_move();
+    void do_null_move();
+    void undo_null_move();
+    void update_zobrist_incremental(Piece moved, Square from, Square to, Piece captured, Piece placed,
+                                    Square captureSquare, Square rookFrom, Square rookTo,
+                                    std::uint8_t oldCastling, Square oldEp, bool oldEpHashed,
+                                    bool newEpHashed);
+
+    Bitboard attackers_to(Square s, Bitboard occ) const;
+    Bitboard checkers();
+    Bitboard compute_checkers() const;
+    Bitboard pinned(Color c) const;
+    bool is_repetition() const;
+    bool is_insufficient_material() const;
+    bool has_mating_material(Color c) const;
+
+    // Pawn-structure cache entry of the current position (filled on a miss).
+    const PawnEntry& pawn_entry() const;
+};
+
+void init_zobrist();
+
+extern std::uint64_t zPieceSquare[16][64];
+extern std::uint64_t zSideToMove;
+extern std::uint64_t zCastling[16];
+extern std::uint64_t zEnPassantFile[8];
+
+}  // namespace quarvel
