@@ -72,9 +72,50 @@ struct Board {
 
 void init_zobrist();
 
+// The primitives run inside every make and unmake, so they stay inline.
+inline void Board::put_piece(Square s, Piece p) {
+    const Bitboard b = square_bb(s);
+    mailbox[s] = p;
+    pieces[color_of(p)][type_of(p)] |= b;
+    byColor[color_of(p)] |= b;
+    occupied |= b;
+}
+
+inline void Board::remove_piece(Square s) {
+    const Piece p = mailbox[s];
+    if (p == NO_PIECE) return;
+    const Bitboard keep = ~square_bb(s);
+    pieces[color_of(p)][type_of(p)] &= keep;
+    byColor[color_of(p)] &= keep;
+    occupied &= keep;
+    mailbox[s] = NO_PIECE;
+}
+
+inline void Board::move_piece(Square from, Square to) {
+    const Piece p = mailbox[from];
+    remove_piece(to);
+    const Bitboard fromTo = square_bb(from) | square_bb(to);
+    pieces[color_of(p)][type_of(p)] ^= fromTo;
+    byColor[color_of(p)] ^= fromTo;
+    occupied ^= fromTo;
+    mailbox[from] = NO_PIECE;
+    mailbox[to] = p;
+}
+
+// Asked at every node and by every generation; a hit costs one flag test.
+inline Bitboard Board::checkers() {
+    PlyKeys& k = keys[ply];
+    if (!k.checkersValid) {
+        k.checkers = compute_checkers();
+        k.checkersValid = true;
+    }
+    return k.checkers;
+}
+
 extern std::uint64_t zPieceSquare[16][64];
 extern std::uint64_t zSideToMove;
 extern std::uint64_t zCastling[16];
 extern std::uint64_t zEnPassantFile[8];
+extern bool zobristInit;
 
 }  // namespace quarvel

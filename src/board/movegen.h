@@ -4,8 +4,9 @@
 
 namespace quarvel {
 
-// Writes the legal moves (only `move` of each element) in the fixed generation order;
-// returns their count. The caller zeroes the MAX_MOVES-element buffer first.
+// Writes the legal moves (only `move` of each element, at most MAX_MOVES of them) in
+// the fixed generation order and returns their count; a side without a king has none.
+// Callers zero the buffer first when they read the other members.
 int generate_legal(Board& board, ScoredMove* moves, bool tacticalOnly = false);
 
 }  // namespace quarvel
