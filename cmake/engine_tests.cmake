@@ -7,11 +7,15 @@ foreach(folder config board eval search tablebase uci sts)
   endif()
   add_executable(test_${folder} ${_tests})
   target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${folder} PRIVATE quarvel_engine GTest::gtest GTest::gtest_main Threads::Threads)
+  # Each binary links only its own folder's library (and what that needs), so a
+  # folder's tests build while other folders are being changed.
+  target_link_libraries(test_${folder} PRIVATE qv_${folder} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(test_${folder} PRIVATE
     QUARVEL_TEST_DATA="${QUARVEL_TEST_DATA}"
     QUARVEL_EXE="$<TARGET_FILE:quarvel>"
     QUARVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_dependencies(test_${folder} quarvel)
+  if(folder STREQUAL "uci" OR folder STREQUAL "sts")
+    add_dependencies(test_${folder} quarvel)
+  endif()
   gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
 endforeach()
