@@ -6,32 +6,14 @@
 #include <system_error>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/cerr_capture.h"
+#include "support/own_temp_root.h"
+
 namespace quarvel::test {
-
-// A folder of this test process, exported as TMPDIR, removed at exit.
-struct OwnTempRoot {
-    OwnTempRoot()
-        : path(std::filesystem::temp_directory_path() / ("quarvel_config_tests_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path);
-        ::setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~OwnTempRoot() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
-inline const std::filesystem::path& own_temp_root() {
-    static const OwnTempRoot root;
-    return root.path;
-}
 
 // A fresh folder for the running test.
 class TempFolderTest : public ::testing::Test {
@@ -59,18 +41,6 @@ protected:
     }
 
     std::filesystem::path folder_;
-};
-
-// Collects what is written to std::cerr while alive.
-class CerrCapture {
-public:
-    CerrCapture() : old_(std::cerr.rdbuf(buffer_.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(old_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* old_;
 };
 
 }  // namespace quarvel::test

@@ -16,30 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cerr_capture.h"
+#include "support/own_temp_root.h"
 #include "tablebase/syzygy.h"
 
 namespace quarvel::test {
 
 namespace fs = std::filesystem;
-
-// A folder of this test process, under the temporary folder the process was
-// started with, removed at exit.
-inline const fs::path& own_temp_root() {
-    struct Root {
-        Root() {
-            std::string pattern = (fs::temp_directory_path() / "quarvel_tablebase_tests_XXXXXX").string();
-            if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-            path = pattern;
-        }
-        ~Root() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-        fs::path path;
-    };
-    static const Root root;
-    return root.path;
-}
 
 // Points TMPDIR at a folder while alive, then puts the old value back.
 class ScopedTmpdir {
@@ -59,18 +42,6 @@ public:
 
 private:
     std::optional<std::string> old_;
-};
-
-// Collects what is written to std::cerr while alive.
-class CerrCapture {
-public:
-    CerrCapture() : old_(std::cerr.rdbuf(buffer_.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(old_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* old_;
 };
 
 // Sends what the probing library prints itself (C streams) to /dev/null
