@@ -1,7 +1,6 @@
 #include "eval/king_safety.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "config/engine_config.h"
 #include "eval/bitboard_masks.h"
@@ -10,33 +9,41 @@ namespace quarvel {
 
 namespace {
 
-// Rank distance from `rank` to the closest square of a non-empty set.
+// Rank distance from `rank` to the closest square of a non-empty set within one file: the
+// nearest square above the rank and the nearest at or below it are the only candidates.
 int nearest_rank_distance(Bitboard set, int rank) {
-    int best = 7;
-    while (set) best = std::min(best, std::abs(rank_of(pop_lsb(set)) - rank));
-    return best;
+    const Bitboard atOrBelow = rank_bb(rank) | (rank_bb(rank) - 1);
+    const Bitboard above = set & ~atOrBelow;
+    const Bitboard below = set & atOrBelow;
+    const int up = above ? rank_of(lsb(above)) - rank : 7;
+    const int down = below ? rank - rank_of(msb(below)) : 7;
+    return std::min(up, down);
+}
+
+// One bit per file (bit f for file f) that holds a square of b.
+int occupied_files(Bitboard b) {
+    b |= b >> 32;
+    b |= b >> 16;
+    b |= b >> 8;
+    return static_cast<int>(b & 0xFF);
 }
 
 // Shelter of the king of c on k, with the enemy storm unless it is skipped.
 int shelter_score(const Board& board, Color c, Square k, bool withStorm) {
     const EngineConfig& cfg = g_config;
-    const Bitboard own = board.pieces[c][PAWN];
-    const Bitboard enemy = board.pieces[c ^ 1][PAWN];
     const int kingFile = file_of(k);
     const int kingRank = rank_of(k);
-    int s = 0;
-    for (int f = std::max(kingFile - 1, 0); f <= std::min(kingFile + 1, 7); ++f) {
-        const int n = popcount(own & file_bb(f));
-        if (n > 0)
-            s += cfg.king_shelter_bonus_per_pawn * n;
-        else
-            s -= cfg.king_open_file_penalty;
-        const Bitboard stormers = enemy & file_bb(f);
-        if (withStorm && stormers) {
-            const int p = cfg.king_storm_penalty_base -
-                          cfg.king_storm_penalty_per_rank_away * nearest_rank_distance(stormers, kingRank);
-            if (p > 0) s -= p;
-        }
+    const Bitboard files = file_bb(kingFile) | adjacent_files_bb(kingFile);
+    const Bitboard own = board.pieces[c][PAWN] & files;
+    // Per file: the bonus for each own pawn, or the penalty when there is none.
+    const int openFiles = popcount(occupied_files(files) & ~occupied_files(own));
+    int s = cfg.king_shelter_bonus_per_pawn * popcount(own) - cfg.king_open_file_penalty * openFiles;
+    if (!withStorm) return s;
+    for (int stormed = occupied_files(board.pieces[c ^ 1][PAWN] & files); stormed; stormed &= stormed - 1) {
+        const Bitboard stormers = board.pieces[c ^ 1][PAWN] & file_bb(lsb(static_cast<Bitboard>(stormed)));
+        const int p = cfg.king_storm_penalty_base -
+                      cfg.king_storm_penalty_per_rank_away * nearest_rank_distance(stormers, kingRank);
+        if (p > 0) s -= p;
     }
     return s;
 }

@@ -24,6 +24,19 @@ int pawn_threats(const Board& board, const EvalState& st, Color c) {
            cfg.threat_by_pawn_major_bonus * popcount(attacked & majors);
 }
 
+// The pieces of e other than its king that attack s. The attack maps tell whether any slider
+// of e reaches s, which spares most lookups in the large attack tables.
+Bitboard capturers_of(const Board& board, const EvalState& st, Color e, Square s) {
+    const Bitboard target = square_bb(s);
+    const Bitboard queens = board.pieces[e][QUEEN];
+    Bitboard a = (board.pieces[e][PAWN] & pawn_attacks(e ^ 1, s)) | (board.pieces[e][KNIGHT] & knight_attacks(s));
+    if ((st.pieceAttacks[e][BISHOP] | st.pieceAttacks[e][QUEEN]) & target)
+        a |= (board.pieces[e][BISHOP] | queens) & bishop_attacks(s, board.occupied);
+    if ((st.pieceAttacks[e][ROOK] | st.pieceAttacks[e][QUEEN]) & target)
+        a |= (board.pieces[e][ROOK] | queens) & rook_attacks(s, board.occupied);
+    return a;
+}
+
 // The attacker of least evaluation value; the lowest square wins a tie.
 Square cheapest_attacker(const Board& board, const EvalState& st, Bitboard attackers) {
     Square best = NO_SQUARE;
@@ -43,7 +56,6 @@ Square cheapest_attacker(const Board& board, const EvalState& st, Bitboard attac
 int exchange_threats(const Board& board, const EvalState& st, Color c) {
     const EngineConfig& cfg = g_config;
     const Color e = c ^ 1;
-    const Bitboard capturers = board.byColor[e] & ~board.pieces[e][KING];
     // Squares that some enemy piece other than a king attacks; nothing else can be taken.
     Bitboard reached = st.pawn->pawnAttacks[e];
     for (PieceType type = KNIGHT; type <= QUEEN; ++type) reached |= st.pieceAttacks[e][type];
@@ -52,7 +64,7 @@ int exchange_threats(const Board& board, const EvalState& st, Color c) {
         Bitboard pieces = board.pieces[c][type] & reached;
         while (pieces) {
             const Square s = pop_lsb(pieces);
-            const Bitboard attackers = board.attackers_to(s, board.occupied) & capturers;
+            const Bitboard attackers = capturers_of(board, st, e, s);
             if (!attackers) continue;
             const int v = see(board, make_move(cheapest_attacker(board, st, attackers), s));
             if (v > 0) penalty += cfg.threat_see_penalty_pct * v / 100;

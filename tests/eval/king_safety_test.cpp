@@ -41,6 +41,8 @@ TEST_F(KingShelter, ShelterStormAndLockedCentre) {
         {"6k1/8/8/8/7p/6K1/5PPP/8 w - - 0 1", 9, 1, 6, -32},
         // Enemy pawns behind the king storm too.
         {"6k1/8/8/8/8/6K1/5PPp/8 w - - 0 1", 1, 1, 4 - 17 - 1, -32},
+        // Stormers on both sides of the king's rank: the nearer one (h3, below) counts.
+        {"6k1/8/7p/8/6K1/7p/5PP1/8 w - - 0 1", 1, 1, 4 - 17 - 1, 4 - 34},
         // A king on the edge looks at two files only.
         {"7k/8/8/8/8/8/PPP5/K7 w - - 0 1", 9, 1, 4, -34},
         // Locked centre: the chain storm takes over from the storm.
@@ -177,6 +179,12 @@ TEST_F(KingDanger, NegativeDangerTruncatesTowardZero) {
     EXPECT_EQ(a.eg[WHITE], -1);
 }
 
+// Only the first own piece on a line is lifted: a second one behind it still blocks.
+TEST_F(KingDanger, XrayLiftsOnlyTheFirstOwnPiece) {
+    show_raw_danger();
+    EXPECT_EQ(danger_of("6k1/6p1/8/8/3P4/2P5/1BPPP3/1K1Q4 w - - 0 1").mg[WHITE], 0);
+}
+
 TEST_F(KingDanger, XrayThroughOwnPieceFollowsTheDivisor) {
     show_raw_danger();
     const char* fen = "6k1/6p1/8/8/8/2P5/1BPPP3/1K1Q4 w - - 0 1";
@@ -202,6 +210,10 @@ TEST_F(KingDanger, SafeChecksAndDeflection) {
         {"5r1k/6pp/8/4N3/8/8/2PPP3/1K1Q4 w - - 0 1", 15},
         // Ra7 aims at the zone (-7); its check square g7 touches the king, so it earns the deflection.
         {"5rk1/R7/8/8/8/8/2PPP1P1/1K1Q4 w - - 0 1", -7 + 15},
+        // Nd4: f5 is safe; e6 is covered by the f7 pawn, which also guards g6 in the zone.
+        {"8/5pk1/8/8/3N4/8/2PPP1P1/1K1Q4 w - - 0 1", 116 + 15},
+        // Only the seventeenth black knight, f8, covers g6, and it guards h7: a defender needs no record.
+        {"5n1k/8/8/4N3/Q2K4/8/nnnnnnnn/nnnnnnnn w - - 0 1", 116 + 15},
     };
     for (const auto& c : cases) EXPECT_EQ(danger_of(c.fen).mg[WHITE], c.danger) << c.fen;
 }
