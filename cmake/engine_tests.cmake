@@ -7,9 +7,7 @@ foreach(folder config board eval search tablebase uci sts)
   endif()
   add_executable(test_${folder} ${_tests})
   target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  # Each binary links only its own folder's library (and what that needs), so a
-  # folder's tests build while other folders are being changed.
-  target_link_libraries(test_${folder} PRIVATE qv_${folder} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(test_${folder} PRIVATE quarvel_engine GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(test_${folder} PRIVATE
     QUARVEL_TEST_DATA="${QUARVEL_TEST_DATA}"
     QUARVEL_EXE="$<TARGET_FILE:quarvel>"

@@ -21,7 +21,7 @@ TEST(Allocation, GenerationMakeUnmakeAndPerftAllocateNothing) {
         b.undo_null_move();
         b.undo_move();
     }
-    const std::uint64_t nodes = testing::count_leaves(b, 3);
+    const std::uint64_t nodes = perft_count(b, 3);
     EXPECT_EQ(testing::allocation_count(), before);
     EXPECT_EQ(n, 48);
     EXPECT_GT(tactical, 0);

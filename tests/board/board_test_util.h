@@ -10,6 +10,8 @@
 
 #include "board/board.h"
 #include "board/movegen.h"
+#include "uci/move_text.h"
+#include "uci/perft.h"
 
 namespace quarvel::testing {
 
@@ -58,28 +60,6 @@ inline bool operator==(const BoardSnapshot& a, const BoardSnapshot& b) {
            std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(), same_keys);
 }
 
-// UCI text of a move, kept here so the board tests need nothing from the front end.
-inline std::string uci_text(Move m) {
-    std::string text = square_to_string(move_from(m)) + square_to_string(move_to(m));
-    if (move_kind(m) == PROMOTION) text += "nbrq"[move_promo_index(m)];
-    return text;
-}
-
-// Leaf count of the legal move tree, the last ply counted from the list length.
-inline std::uint64_t count_leaves(Board& b, int depth) {
-    if (depth == 0) return 1;
-    ScoredMove list[MAX_MOVES];
-    const int n = generate_legal(b, list);
-    if (depth == 1) return static_cast<std::uint64_t>(n);
-    std::uint64_t total = 0;
-    for (int i = 0; i < n; ++i) {
-        b.do_move(list[i].move);
-        total += count_leaves(b, depth - 1);
-        b.undo_move();
-    }
-    return total;
-}
-
 inline std::vector<Move> legal_moves(Board& b, bool tacticalOnly = false) {
     ScoredMove list[MAX_MOVES] = {};
     const int n = generate_legal(b, list, tacticalOnly);
@@ -90,7 +70,7 @@ inline std::vector<Move> legal_moves(Board& b, bool tacticalOnly = false) {
 
 inline std::string legal_moves_text(Board& b, bool tacticalOnly = false) {
     std::string out;
-    for (Move m : legal_moves(b, tacticalOnly)) out += (out.empty() ? "" : " ") + uci_text(m);
+    for (Move m : legal_moves(b, tacticalOnly)) out += (out.empty() ? "" : " ") + move_to_uci(m);
     return out;
 }
 
@@ -101,7 +81,7 @@ inline void play(Board& b, const std::string& words) {
     while (in >> word) {
         bool found = false;
         for (Move m : legal_moves(b)) {
-            if (uci_text(m) == word) {
+            if (move_to_uci(m) == word) {
                 b.do_move(m);
                 found = true;
                 break;

@@ -19,7 +19,7 @@ Square sq(const char* text) { return string_to_square(text); }
 
 Move find_move(Board& b, const std::string& text) {
     for (Move m : legal_moves(b))
-        if (testing::uci_text(m) == text) return m;
+        if (move_to_uci(m) == text) return m;
     throw std::logic_error("no legal move " + text);
 }
 
@@ -61,7 +61,7 @@ TEST(MakeMove, RandomWalkKeepsKeysAndUndoRestoresEverything) {
                 for (Move m : moves) {
                     b.do_move(m);
                     b.undo_move();
-                    ASSERT_TRUE(before == snapshot(b)) << b.to_fen() << " " << testing::uci_text(m);
+                    ASSERT_TRUE(before == snapshot(b)) << b.to_fen() << " " << move_to_uci(m);
                 }
                 b.do_null_move();
                 expect_keys_fresh(b, scratch);

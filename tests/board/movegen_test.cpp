@@ -97,7 +97,7 @@ TEST(MoveGen, CastlingThroughAttackedOrOccupiedSquares) {
         Board b = board_from(fen);
         std::string out;
         for (Move m : legal_moves(b))
-            if (move_kind(m) == CASTLING) out += testing::uci_text(m) + " ";
+            if (move_kind(m) == CASTLING) out += move_to_uci(m) + " ";
         return out;
     };
     EXPECT_EQ(castles("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1"), "e1g1 e1c1 ");
@@ -162,7 +162,7 @@ TEST(MoveGen, EveryGeneratedMoveIsLegalAndNoneIsMissed) {
         for (Move m : listed) {
             b.do_move(m);
             const Bitboard king = b.pieces[us][KING];
-            EXPECT_EQ(b.attackers_to(lsb(king), b.occupied) & b.byColor[us ^ 1], 0u) << testing::uci_text(m);
+            EXPECT_EQ(b.attackers_to(lsb(king), b.occupied) & b.byColor[us ^ 1], 0u) << move_to_uci(m);
             b.undo_move();
             legal.insert(m);
         }
@@ -237,7 +237,7 @@ TEST(MoveGen, MalformedPositionsNeverCrash) {
     for (const char* fen : fens) {
         Board b = board_from(fen);
         const auto before = snapshot(b);
-        (void)testing::count_leaves(b, 3);
+        (void)perft_count(b, 3);
         EXPECT_TRUE(before == snapshot(b)) << fen;
     }
 }
@@ -249,7 +249,7 @@ TEST(MoveGen, KinglessSideHasNoMoves) {
     // What a failed FEN leaves behind is just as safe.
     Board failed;
     EXPECT_THROW(failed.set_fen("rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), std::runtime_error);
-    EXPECT_EQ(testing::count_leaves(failed, 2), 0u);
+    EXPECT_EQ(perft_count(failed, 2), 0u);
 }
 
 }  // namespace

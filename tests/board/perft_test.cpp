@@ -51,7 +51,7 @@ void check_counts(const std::vector<PerftLine>& lines) {
     for (const PerftLine& line : lines) {
         b.set_fen(line.fen);
         const auto before = snapshot(b);
-        EXPECT_EQ(testing::count_leaves(b, line.depth), line.nodes) << line.fen << " depth " << line.depth;
+        EXPECT_EQ(perft_count(b, line.depth), line.nodes) << line.fen << " depth " << line.depth;
         EXPECT_TRUE(before == snapshot(b)) << line.fen;
     }
 }
