@@ -184,7 +184,7 @@ int evaluate(const Board& board, int alpha, int beta) {
     term_space(board, st);
 
     int egDiff = st.egScore[WHITE] - st.egScore[BLACK];
-    term_initiative(board, st, egDiff);
+    term_initiative(board, egDiff);
     term_scale_factor(board, st, egDiff);
     return clamp_score(blend(st, egDiff, us));
 }

@@ -5,8 +5,7 @@
 
 namespace quarvel {
 
-void term_initiative(const Board& board, EvalState& st, int& egDiff) {
-    egDiff = st.egScore[WHITE] - st.egScore[BLACK];
+void term_initiative(const Board& board, int& egDiff) {
     if (!g_config.initiative_enabled) return;
     const Bitboard pawns = board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN];
     // Pawns on both wings keep the stronger side's winning chances alive.

@@ -9,9 +9,8 @@ void term_threats(const Board& board, EvalState& st);
 void term_pins(const Board& board, EvalState& st);
 void term_threats_extended(const Board& board, EvalState& st);
 void term_space(const Board& board, EvalState& st);
-// Initiative and scaling change the endgame difference that the blend uses; the
-// initiative term first sets it from the endgame accumulators, whatever its switch.
-void term_initiative(const Board& board, EvalState& st, int& egDiff);
+// Initiative and scaling change the endgame difference that the blend uses.
+void term_initiative(const Board& board, int& egDiff);
 void term_scale_factor(const Board& board, EvalState& st, int& egDiff);
 
 }  // namespace quarvel

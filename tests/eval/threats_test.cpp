@@ -214,8 +214,8 @@ protected:
         EvalState st = termtest::state_for(b);
         st.egScore[WHITE] = whiteEg;
         st.egScore[BLACK] = blackEg;
-        int egDiff = 12345;  // overwritten by the initiative term
-        term_initiative(b, st, egDiff);
+        int egDiff = whiteEg - blackEg;
+        term_initiative(b, egDiff);
         if (scale) term_scale_factor(b, st, egDiff);
         return egDiff;
     }
@@ -368,8 +368,8 @@ TEST_F(ThreatsInEvaluate, PositionsThatSetFenAcceptsDoNotBreakTheTerms) {
             term_pins(b, st);
             term_threats_extended(b, st);
             term_space(b, st);
-            int egDiff = 0;
-            term_initiative(b, st, egDiff);
+            int egDiff = st.egScore[WHITE] - st.egScore[BLACK];
+            term_initiative(b, egDiff);
             term_scale_factor(b, st, egDiff);
             const int score = full_eval(b);
             EXPECT_LE(score, EVAL_LIMIT) << fen;
