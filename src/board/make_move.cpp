@@ -7,8 +7,8 @@ namespace quarvel {
 
 namespace {
 
-constexpr Square A1 = 0, C1 = 2, D1 = 3, F1 = 5, G1 = 6, H1 = 7;
-constexpr Square A8 = 56, D8 = 59, F8 = 61, G8 = 62, H8 = 63;
+constexpr Square A1 = 0, H1 = 7;
+constexpr Square A8 = 56, H8 = 63;
 
 // Rights that survive a move touching the square (as origin or destination).
 constexpr std::uint8_t rights_kept_by(Square s) {
@@ -18,20 +18,6 @@ constexpr std::uint8_t rights_kept_by(Square s) {
         case A8: return static_cast<std::uint8_t>(15 & ~CASTLE_BQ);
         case H8: return static_cast<std::uint8_t>(15 & ~CASTLE_BK);
         default: return 15;
-    }
-}
-
-struct RookHop {
-    Square from;
-    Square to;
-};
-
-RookHop castling_rook(Square kingTo) {
-    switch (kingTo) {
-        case G1: return {H1, F1};
-        case C1: return {A1, D1};
-        case G8: return {H8, F8};
-        default: return {A8, D8};
     }
 }
 
@@ -50,7 +36,7 @@ void Board::do_move(Move m) {
     const int kind = move_kind(m);
     const Piece mover = mailbox[from];
 
-    const Square captureSquare = kind == EN_PASSANT ? make_square(file_of(to), rank_of(from)) : to;
+    const Square captureSquare = capture_square(m);
     const Piece captured = mailbox[captureSquare];
     const PlyState& prev = states[ply];
     const std::uint8_t oldRights = prev.castling;

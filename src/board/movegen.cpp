@@ -38,16 +38,15 @@ bool leaves_king_safe(const GenContext& g, Move m) {
     const Square from = move_from(m);
     const Square to = move_to(m);
     const int kind = move_kind(m);
-    const Square captureSquare = kind == EN_PASSANT ? make_square(file_of(to), rank_of(from)) : to;
+    const Square captureSquare = capture_square(m);
     const Bitboard captured = b.mailbox[captureSquare] != NO_PIECE ? square_bb(captureSquare) : 0;
 
     Bitboard occ = (b.occupied & ~square_bb(from) & ~captured) | square_bb(to);
     Bitboard kings = b.pieces[g.us][KING];
     if (kings & square_bb(from)) kings ^= square_bb(from) | square_bb(to);
     if (kind == CASTLING) {
-        const Square rookFrom = to > from ? to + 1 : to - 2;
-        const Square rookTo = to > from ? to - 1 : to + 1;
-        occ = (occ & ~square_bb(rookFrom)) | square_bb(rookTo);
+        const RookHop hop = castling_rook(to);
+        occ = (occ & ~square_bb(hop.from)) | square_bb(hop.to);
     }
     const Square ks = lsb(kings);
     const Bitboard* e = b.pieces[g.them];

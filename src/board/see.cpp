@@ -58,7 +58,7 @@ int see(const Board& board, Move move) {
     const Square from = move_from(move);
     const Square to = move_to(move);
     const int kind = move_kind(move);
-    const Square victimSquare = kind == EN_PASSANT ? make_square(file_of(to), rank_of(from)) : to;
+    const Square victimSquare = capture_square(move);
     const Piece victim = board.mailbox[victimSquare];
     if (victim == NO_PIECE) return 0;
 

@@ -77,6 +77,27 @@ constexpr int file_of(Square s) { return s & 7; }
 constexpr int rank_of(Square s) { return s >> 3; }
 constexpr Square make_square(int file, int rank) { return rank * 8 + file; }
 
+// Where the taken piece stands: the destination, or for en passant the passed pawn
+// (destination file, origin rank).
+constexpr Square capture_square(Move m) {
+    return move_kind(m) == EN_PASSANT ? make_square(file_of(move_to(m)), rank_of(move_from(m))) : move_to(m);
+}
+
+// The rook's hop of a castling move, chosen by the king's destination.
+struct RookHop {
+    Square from;
+    Square to;
+};
+
+constexpr RookHop castling_rook(Square kingTo) {
+    switch (kingTo) {
+        case 6: return {7, 5};     // e1g1: h1f1
+        case 2: return {0, 3};     // e1c1: a1d1
+        case 62: return {63, 61};  // e8g8: h8f8
+        default: return {56, 59};  // e8c8: a8d8
+    }
+}
+
 constexpr Bitboard square_bb(Square s) { return Bitboard{1} << s; }
 
 inline int popcount(Bitboard b) { return __builtin_popcountll(b); }
