@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/attacks.h"
 #include "board/types.h"
 #include "eval/pawn_entry.h"
 
@@ -71,6 +72,12 @@ struct Board {
 };
 
 void init_zobrist();
+
+// The key holds the en-passant file only when a pawn of the side that could take
+// attacks the square, pins ignored.
+inline bool en_passant_hashed(const Board& b, Square ep, Color capturer) {
+    return ep != NO_SQUARE && (b.pieces[capturer][PAWN] & pawn_attacks(capturer ^ 1, ep));
+}
 
 // The primitives run inside every make and unmake, so they stay inline.
 inline void Board::put_piece(Square s, Piece p) {

@@ -21,10 +21,6 @@ constexpr std::uint8_t rights_kept_by(Square s) {
     }
 }
 
-bool ep_hashed(const Board& b, Square ep, Color capturer) {
-    return ep != NO_SQUARE && (b.pieces[capturer][PAWN] & pawn_attacks(capturer ^ 1, ep));
-}
-
 }  // namespace
 
 void Board::do_move(Move m) {
@@ -41,7 +37,7 @@ void Board::do_move(Move m) {
     const PlyState& prev = states[ply];
     const std::uint8_t oldRights = prev.castling;
     const Square oldEp = prev.epSquare;
-    const bool oldEpHashed = ep_hashed(*this, oldEp, us);
+    const bool oldEpHashed = en_passant_hashed(*this, oldEp, us);
 
     if (captured != NO_PIECE) remove_piece(captureSquare);
     move_piece(from, to);
@@ -67,7 +63,7 @@ void Board::do_move(Move m) {
         clock = 0;
         if (rank_of(from) - rank_of(to) == 2 || rank_of(to) - rank_of(from) == 2) {
             newEp = make_square(file_of(from), (rank_of(from) + rank_of(to)) / 2);
-            newEpHashed = (pieces[them][PAWN] & pawn_attacks(us, newEp)) != 0;
+            newEpHashed = en_passant_hashed(*this, newEp, them);
         }
     } else if (captured != NO_PIECE) {
         clock = 0;
@@ -135,7 +131,7 @@ void Board::undo_move() {
 void Board::do_null_move() {
     if (ply > MAX_GAME_PLY - 2) throw std::runtime_error("MAX_GAME_PLY dépassé (do_null_move)");
     const PlyState& prev = states[ply];
-    const bool oldEpHashed = ep_hashed(*this, prev.epSquare, sideToMove);
+    const bool oldEpHashed = en_passant_hashed(*this, prev.epSquare, sideToMove);
     std::uint64_t key = keys[ply].key ^ zSideToMove;
     if (oldEpHashed) key ^= zEnPassantFile[prev.epSquare & 7];
     const std::uint64_t pawnKey = keys[ply].pawnKey;

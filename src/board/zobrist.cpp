@@ -39,7 +39,7 @@ void Board::recompute_zobrist() {
     if (sideToMove == BLACK) key ^= zSideToMove;
     const PlyState& st = states[ply];
     key ^= zCastling[st.castling];
-    if (st.epSquare != NO_SQUARE && (pawn_attacks(sideToMove ^ 1, st.epSquare) & pieces[sideToMove][PAWN]))
+    if (en_passant_hashed(*this, st.epSquare, sideToMove))
         key ^= zEnPassantFile[st.epSquare & 7];
     keys[ply].key = key;
     keys[ply].pawnKey = pawnKey;
