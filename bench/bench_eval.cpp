@@ -9,7 +9,7 @@
 #include "board/board.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
-#include "search/scores.h"
+#include "board/scores.h"
 
 namespace quarvel {
 namespace {

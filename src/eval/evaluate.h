@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "search/scores.h"
+#include "board/scores.h"
 
 namespace quarvel {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/types.h"
-#include "search/scores.h"
+#include "board/scores.h"
 
 namespace quarvel {
 

@@ -2,7 +2,7 @@
 
 #include <tbprobe.h>
 
-#include "search/scores.h"
+#include "board/scores.h"
 
 namespace quarvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "search/search_result.h"
+#include "board/search_result.h"
 
 namespace quarvel {
 

@@ -9,7 +9,7 @@
 #include "board/board.h"
 #include "config/engine_config.h"
 #include "eval/evaluate.h"
-#include "search/scores.h"
+#include "board/scores.h"
 
 namespace quarvel::evaltest {
 

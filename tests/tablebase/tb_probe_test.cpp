@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "board/movegen.h"
-#include "search/scores.h"
+#include "board/scores.h"
 #include "tablebase/tb_probe.h"
 #include "tb_test_support.h"
 

@@ -1,0 +1,27 @@
+#include "search/search_control.h"
+
+#include "config/engine_config.h"
+
+namespace quarvel {
+
+std::atomic<bool> g_stopRequested{false};
+bool g_abort = false;
+std::chrono::steady_clock::time_point g_deadline{};
+bool g_hasDeadline = false;
+bool g_pruningEnabled = true;
+
+bool time_check(std::uint64_t nodes) {
+    // Unsigned, so a negative configured mask cannot switch the polling off for good.
+    const auto mask = static_cast<std::uint32_t>(g_config.time_check_node_mask);
+    if ((nodes & mask) != 0) return false;
+    if (g_stopRequested.load(std::memory_order_relaxed)) return true;
+    return g_hasDeadline && std::chrono::steady_clock::now() >= g_deadline;
+}
+
+bool pruning_enabled() { return g_pruningEnabled; }
+
+void set_pruning_enabled(bool enabled) { g_pruningEnabled = enabled; }
+
+void request_stop() { g_stopRequested.store(true); }
+
+}  // namespace quarvel

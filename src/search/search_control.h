@@ -1,0 +1,25 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace quarvel {
+
+// Set by the command thread; the search only reads it.
+extern std::atomic<bool> g_stopRequested;
+// Written and read by the searching thread only.
+extern bool g_abort;
+extern std::chrono::steady_clock::time_point g_deadline;
+extern bool g_hasDeadline;
+// Master switch of the selective search; changed only while no search runs.
+extern bool g_pruningEnabled;
+
+// True when the search must unwind now: polled every time_check_node_mask + 1 nodes.
+bool time_check(std::uint64_t nodes);
+
+bool pruning_enabled();
+void set_pruning_enabled(bool enabled);
+void request_stop();
+
+}  // namespace quarvel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quarvel {
+
+// What bounds one search. Times in milliseconds, -1 when not given.
+struct SearchLimits {
+    int depth = 0;  // below 1: the default iteration limit
+    std::int64_t movetime = -1;
+    std::int64_t wtime = -1;
+    std::int64_t btime = -1;
+    std::int64_t winc = 0;
+    std::int64_t binc = 0;
+    int movestogo = 0;  // 0: not given
+};
+
+}  // namespace quarvel
