@@ -25,4 +25,7 @@ struct SearchContext {
 // Everything zero, every static evaluation EVAL_NONE.
 void reset_context(SearchContext& context);
 
+// Row ply of the lines becomes m, followed by the line of row ply + 1 when childHasLine.
+void record_pv(SearchContext& context, int ply, Move m, bool childHasLine);
+
 }  // namespace quarvel

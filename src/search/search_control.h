@@ -18,6 +18,13 @@ extern bool g_pruningEnabled;
 // True when the search must unwind now: polled every time_check_node_mask + 1 nodes.
 bool time_check(std::uint64_t nodes);
 
+// The abort convention: true when the search is unwinding or must start to now.
+inline bool poll_abort(std::uint64_t nodes) {
+    if (g_abort) return true;
+    if (time_check(nodes)) g_abort = true;
+    return g_abort;
+}
+
 bool pruning_enabled();
 void set_pruning_enabled(bool enabled);
 void request_stop();
