@@ -62,6 +62,14 @@ bool verify_singular(NodeFrame& node, Move m) {
     return v < sb;
 }
 
+// Whether the verification search left a bound of its own in the node's slot: one that
+// pruned early, or went straight to quiescence, stored nothing.
+bool slot_rewritten(std::uint64_t key, const TTEntry& before) {
+    const TTEntry& now = g_tt.entries[key & g_tt.mask];
+    return now.key == key && (before.key != key || now.move != before.move || now.score != before.score ||
+                              now.depth != before.depth || now.bound != before.bound);
+}
+
 bool check_extends(const NodeFrame& node, bool capture, int seeValue) {
     return node.ply <= CHECK_EXTENSION_MAX_PLY && in_single_check(node.board) && !(capture && seeValue < 0) &&
            node.extensions < CHECK_EXTENSION_MAX_COUNT;
@@ -152,12 +160,14 @@ LoopResult search_moves(NodeFrame& node) {
 
         bool singular = false;
         if (singular_candidate(node, m)) {
+            const std::uint64_t key = board.keys[board.ply].key;
+            const TTEntry before = g_tt.entries[key & g_tt.mask];
             singular = verify_singular(node, m);
             if (g_abort) {
                 result.aborted = true;
                 return result;
             }
-            result.verifiedSingular = true;
+            result.verificationStored = slot_rewritten(key, before);
         }
 
         board.do_move(m);

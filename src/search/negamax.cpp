@@ -123,7 +123,7 @@ int negamax(Board& board, int depth, int alpha, int beta, int ply, std::uint64_t
                    slot != nullptr, entry, moves, count};
     const LoopResult r = search_moves(node);
     if (r.aborted) {
-        if (r.verifiedSingular) drop_verification_entry(key);
+        if (r.verificationStored) drop_verification_entry(key);
         return 0;
     }
     g_tt.store(key, score_to_tt(r.best, ply), d, bound_of(r.best, alpha, beta), r.bestMove);

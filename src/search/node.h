@@ -33,7 +33,7 @@ struct LoopResult {
     int best;
     Move bestMove;
     bool aborted;
-    bool verifiedSingular;  // a singular verification search finished (and may have stored)
+    bool verificationStored;  // a singular verification search stored its bound in the node's slot
 };
 
 // The node's moves in order: pruning, extensions, reductions, child searches, cut-off updates.

@@ -181,37 +181,60 @@ void stop_at_node(std::uint64_t& nodes, std::uint64_t k) {
     nodes = (std::uint64_t{1} << 32) - k;
 }
 
-TEST_F(NodeSearch, AbortAfterASingularVerificationLeavesNoEntryOfIt) {
-    // The table move is a singular candidate: deep enough, a lower bound, depth 8.
-    board_.set_fen("8/5k2/8/3p4/3P4/8/5K2/R7 w - - 0 1");
-    const std::uint64_t key = board_.keys[0].key;
-    const Move ttMove = test::uci_move(board_, "a1a7");
+// Searches a depth-8 node whose planted table move is a singular candidate (deep enough,
+// a lower bound), aborting it at spread node counts; whatever entry survives must be the
+// planted one. Returns how many of the aborted searches left the slot empty.
+int cleared_after_aborts(Board& board, SearchContext& context, std::uint64_t& nodes, int plantedScore) {
+    board.set_fen("8/5k2/8/3p4/3P4/8/5K2/R7 w - - 0 1");
+    const std::uint64_t key = board.keys[0].key;
+    const Move ttMove = test::uci_move(board, "a1a7");
     const auto plant = [&] {
         tt_clear();
-        g_tt.store(key, 0, 10, BOUND_LOWER, ttMove);
+        g_tt.store(key, plantedScore, 10, BOUND_LOWER, ttMove);
+    };
+    const auto run = [&] {
+        reset_context(context);
+        negamax(board, 8, -SCORE_INFINITE, SCORE_INFINITE, 1, nodes, context, 0, MOVE_NONE, false, MOVE_NONE);
     };
     plant();
-    search_here(8, -SCORE_INFINITE, SCORE_INFINITE);
-    const std::uint64_t total = nodes_;
-    ASSERT_GT(total, 20u);
+    g_stopRequested = false;
+    g_abort = false;
+    nodes = 0;
+    run();
+    const std::uint64_t total = nodes;
+    EXPECT_GT(total, 20u);
     int cleared = 0;
     for (std::uint64_t k = 1; k < total; k += 1 + total / 40) {
         plant();
-        reset_context(*context_);
-        stop_at_node(nodes_, k);
-        negamax(board_, 8, -SCORE_INFINITE, SCORE_INFINITE, 1, nodes_, *context_, 0, MOVE_NONE, false, MOVE_NONE);
-        ASSERT_TRUE(g_abort) << k;
-        const TTEntry* e = entry();
+        stop_at_node(nodes, k);
+        run();
+        EXPECT_TRUE(g_abort) << k;
+        const TTEntry* e = g_tt.probe(key);
         if (e == nullptr) {
             ++cleared;
             continue;
         }
-        // Whatever survives is the planted entry, never the verification search's bound.
         EXPECT_EQ(e->move, ttMove) << k;
         EXPECT_EQ(e->depth, 10) << k;
         EXPECT_EQ(e->bound, BOUND_LOWER) << k;
     }
-    EXPECT_GT(cleared, 0);
+    return cleared;
+}
+
+TEST_F(NodeSearch, AbortAfterASingularVerificationLeavesNoEntryOfIt) {
+    // Far above the static score, the verification search is not pruned and stores its bound,
+    // computed without the best move: an abort after it must not leave that bound behind.
+    EXPECT_GT(cleared_after_aborts(board_, *context_, nodes_, 2000), 0);
+}
+
+TEST_F(NodeSearch, AbortAfterAVerificationThatStoredNothingKeepsTheEntry) {
+    // Reduced to depth 0, the verification search is a quiescence search and stores nothing,
+    // so the node's own entry is kept whenever the abort comes.
+    g_config.singular_reduction_divisor = 100;
+    EXPECT_EQ(cleared_after_aborts(board_, *context_, nodes_, 2000), 0);
+    // Near the static score it fails high at once by reverse futility: nothing stored either.
+    g_config.singular_reduction_divisor = 2;
+    EXPECT_EQ(cleared_after_aborts(board_, *context_, nodes_, 0), 0);
 }
 
 }  // namespace
