@@ -31,6 +31,14 @@ bool syzygy_init(const std::string& paths) {
     }
     const std::string folder = extract_embedded_to_cache();
     if (folder.empty()) return false;
+    // The library would cut such a path into several folders, none of them ours,
+    // and look for tables relative to the working directory instead.
+    if (folder.find_first_of(":;") != std::string::npos) {
+        std::cerr << "info string tables embarquees desactivees : le chemin du dossier cache \"" + folder +
+                         "\" contient ':' ou ';', lus comme separateurs de dossiers\n";
+        tb_init("");
+        return false;
+    }
     return load_tables(folder);
 }
 

@@ -9,6 +9,7 @@
 using namespace quarvel;
 
 int main(int argc, char** argv) {
+    protect_protocol_output();
     if (argc <= 1) {
         uci_loop();
         return 0;

@@ -54,6 +54,13 @@ std::optional<std::int64_t> parse_leading_integer(std::string_view word, std::in
     return scanned.value;
 }
 
+std::optional<std::int64_t> parse_saturating_integer(std::string_view word, std::int64_t minValue,
+                                                     std::int64_t maxValue) {
+    const ScannedInteger scanned = scan_integer(word, 0);
+    if (!scanned.hasDigits) return std::nullopt;
+    return std::clamp(scanned.value, minValue, maxValue);
+}
+
 std::int64_t saturating_atoi(std::string_view text, std::int64_t minValue, std::int64_t maxValue) {
     std::size_t i = 0;
     while (i < text.size() && is_space(text[i])) ++i;

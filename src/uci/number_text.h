@@ -12,6 +12,11 @@ namespace quarvel {
 std::optional<std::int64_t> parse_leading_integer(std::string_view word, std::int64_t minValue,
                                                   std::int64_t maxValue);
 
+// The same reading, but a value outside [minValue, maxValue] becomes the nearest
+// bound; empty only when no digit starts the word.
+std::optional<std::int64_t> parse_saturating_integer(std::string_view word, std::int64_t minValue,
+                                                     std::int64_t maxValue);
+
 // Reads like atoi (leading white space, an optional sign, digits; no digit gives 0),
 // but a value outside [minValue, maxValue] becomes the nearest bound instead of
 // being undefined.

@@ -1,10 +1,10 @@
 #include "uci/perft.h"
 
 #include <exception>
-#include <iostream>
 #include <string>
 
 #include "board/movegen.h"
+#include "uci/console_output.h"
 #include "uci/move_text.h"
 
 namespace quarvel {
@@ -54,15 +54,15 @@ void cmd_go_perft(Board& board, int depth) {
             const std::uint64_t count = divide_count(board, depth);
             board.undo_move();
             total += count;
-            std::cout << move_to_uci(moves[i].move) + ": " + std::to_string(count) + "\n";
+            write_stdout_unflushed(move_to_uci(moves[i].move) + ": " + std::to_string(count) + "\n");
         }
-        std::cout << "\nNodes searched: " + std::to_string(total) + "\n" << std::flush;
+        write_stdout("\nNodes searched: " + std::to_string(total) + "\n");
     } catch (const std::exception& e) {
         // A count that runs into the game-length limit has no total; the board
         // goes back to the root so the loop can carry on.
         while (board.ply > rootPly) board.undo_move();
-        std::cout << std::flush;
-        std::cerr << std::string("info string EXCEPTION pendant perft: ") + e.what() + "\n";
+        write_stdout("");
+        write_stderr(std::string("info string EXCEPTION pendant perft: ") + e.what() + "\n");
     }
 }
 

@@ -3,15 +3,16 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "config/config_reader.h"
 #include "search/tt.h"
 #include "tablebase/syzygy.h"
 #include "uci/console_output.h"
-#include "uci/go_perft_request.h"
+#include "uci/go_command.h"
 #include "uci/position_command.h"
 #include "uci/search_state.h"
+#include "uci/search_thread.h"
+#include "uci/uci_options.h"
 
 namespace quarvel {
 
@@ -29,8 +30,9 @@ bool refused_while_searching(const char* refusal) {
 }
 
 void serve_uci() {
-    write_stdout(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION + "\n");
-    write_stdout(std::string("id author ") + ENGINE_AUTHOR + "\n");
+    write_stdout_unflushed(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION + "\n");
+    write_stdout_unflushed(std::string("id author ") + ENGINE_AUTHOR + "\n");
+    print_options();
     write_stdout("uciok\n");
 }
 
@@ -45,11 +47,9 @@ void serve_position(Board& board, std::istream& words) {
     cmd_position(board, words);
 }
 
-void serve_go(Board& board, std::istream& words) {
-    if (refused_while_searching("info string recherche deja en cours, commande go ignoree\n")) return;
-    std::vector<std::string> rest;
-    for (std::string word; words >> word;) rest.push_back(word);
-    serve_go_perft(board, rest);
+void serve_setoption(std::istream& words) {
+    if (refused_while_searching("info string recherche en cours, setoption ignoree\n")) return;
+    cmd_setoption(words);
 }
 
 void serve_display(const Board& board) {
@@ -73,10 +73,16 @@ bool serve_command_line(Board& board, const std::string& line) {
     } else if (command == "position") {
         serve_position(board, words);
     } else if (command == "go") {
-        serve_go(board, words);
+        cmd_go(board, words);
+    } else if (command == "stop") {
+        stop_and_join_search();
+    } else if (command == "setoption") {
+        serve_setoption(words);
     } else if (command == "d" || command == "print") {
         serve_display(board);
     } else if (command == "quit") {
+        stop_and_join_search();
+        join_search_thread();
         return false;
     }
     return true;
@@ -89,8 +95,10 @@ void uci_loop() {
 
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (!serve_command_line(board, line)) break;
+        if (!serve_command_line(board, line)) return;
     }
+    // End of input: a running search ends by its own limits and answers first.
+    join_search_thread();
 }
 
 }  // namespace quarvel

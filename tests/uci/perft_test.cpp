@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "board/board_test_util.h"
+#include "uci/captured_fd.h"
+#include "uci/engine_process.h"
 #include "uci/move_text.h"
 #include "uci/perft.h"
 
@@ -45,14 +45,11 @@ struct Captured {
 };
 
 Captured run_divide(Board& b, int depth) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    const std::filesystem::path dir = test::fresh_work_dir();
+    test::CapturedFd out(1, stdout, dir / "out.txt");
+    test::CapturedFd err(2, stderr, dir / "err.txt");
     cmd_go_perft(b, depth);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    return {out.str(), err.str()};
+    return {out.text(), err.text()};
 }
 
 std::string start_listing(int count, std::uint64_t total) {

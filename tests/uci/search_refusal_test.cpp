@@ -1,14 +1,10 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "board/board.h"
+#include "config/engine_config.h"
+#include "uci/captured_fd.h"
 #include "uci/engine_process.h"
 #include "uci/search_state.h"
 #include "uci/uci_loop.h"
@@ -16,39 +12,7 @@
 namespace quarvel {
 namespace {
 
-// Sends one of the process's own output streams to a file while it lives.
-class CapturedFd {
-public:
-    CapturedFd(int fd, std::FILE* stream, const std::filesystem::path& file)
-        : fd_(fd), stream_(stream), file_(file) {
-        std::fflush(stream_);
-        saved_ = dup(fd_);
-        const int target = open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(target, fd_);
-        close(target);
-    }
-    ~CapturedFd() { restore(); }
-
-    std::string text() {
-        restore();
-        std::ifstream in(file_);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stream_);
-        dup2(saved_, fd_);
-        close(saved_);
-        saved_ = -1;
-    }
-
-    int fd_;
-    std::FILE* stream_;
-    std::filesystem::path file_;
-    int saved_ = -1;
-};
+using test::CapturedFd;
 
 struct SearchFlagRaised {
     SearchFlagRaised() { g_searching = true; }
@@ -64,6 +28,8 @@ TEST(SearchRefusal, CommandsThatTouchTheBoardAreTurnedAwayWhileSearching) {
         {"position startpos moves e2e4", "info string recherche en cours, position ignoree\n"},
         {"ucinewgame", "info string recherche en cours, ucinewgame ignoree\n"},
         {"go perft 1", "info string recherche deja en cours, commande go ignoree\n"},
+        {"go depth 1", "info string recherche deja en cours, commande go ignoree\n"},
+        {"setoption name UseLMR value false", "info string recherche en cours, setoption ignoree\n"},
         {"d", "info string recherche en cours, affichage differe\n"},
         {"print", "info string recherche en cours, affichage differe\n"},
     };
@@ -82,6 +48,7 @@ TEST(SearchRefusal, CommandsThatTouchTheBoardAreTurnedAwayWhileSearching) {
         EXPECT_EQ(err.text(), c.refusal);
         EXPECT_EQ(board.to_fen(), before);
     }
+    EXPECT_EQ(g_config.lmr_enabled, 1);
 }
 
 TEST(SearchRefusal, QueriesAreStillServedWhileSearching) {

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "uci/engine_process.h"
+
+namespace quarvel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+long count_beginning(const Lines& lines, const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+}
+
+// The depth of every "info depth" line, in order.
+std::vector<int> info_depths(const Lines& lines) {
+    std::vector<int> depths;
+    for (const std::string& line : lines)
+        if (line.starts_with("info depth ")) depths.push_back(std::stoi(line.substr(11)));
+    return depths;
+}
+
+std::vector<int> one_to(int n) {
+    std::vector<int> depths;
+    for (int d = 1; d <= n; ++d) depths.push_back(d);
+    return depths;
+}
+
+// The first move of the principal variation of an "info depth" line.
+std::string pv_head(const std::string& info) {
+    const std::size_t pv = info.find(" pv ");
+    return pv == std::string::npos ? "" : info.substr(pv + 4, info.find(' ', pv + 4) - (pv + 4));
+}
+
+Lines diagnostics_of(const EngineSession& engine) { return diagnostics(engine.err()); }
+
+TEST(GoCommand, DepthLimitedSearchesReportEveryIterationThenAnswer) {
+    struct Case {
+        const char* go;
+        int depth;
+    };
+    const Case cases[] = {
+        {"go depth 1", 1},
+        {"go depth 7 depth 3", 3},
+        {"go depth 4 perft", 4},                           // a final "perft" is no perft request
+        {"go ponder searchmoves a2a3 nodes 1 mate 1 depth 2", 2},  // other words change nothing
+        {"go depth 3 wtime 600000 btime 600000 movestogo 40", 3},
+    };
+    EngineSession engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.go);
+        engine.send(std::string(c.go) + "\n");
+        const Lines lines = engine.lines_until("bestmove ");
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(info_depths(lines), one_to(c.depth));
+        EXPECT_EQ(lines.back(), "bestmove " + pv_head(lines[lines.size() - 2]));
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+    EXPECT_EQ(diagnostics_of(engine), Lines{});
+}
+
+TEST(GoCommand, UnlimitedSearchesRunUntilStopAndIsreadyIsAnsweredMeanwhile) {
+    struct Case {
+        const char* go;
+        Lines diagnostics;
+    };
+    const Case cases[] = {
+        {"go", {}},
+        {"go infinite", {}},
+        {"go depth", {}},  // a keyword without value is ignored
+        {"go depth abc", {"info string valeur invalide pour depth: abc"}},
+        {"go movetime 99999999999999999999999", {}},  // saturated: no deadline in reach
+        {"go depth 99999999999", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.go);
+        EngineSession engine;
+        engine.send(std::string(c.go) + "\nisready\n");
+        const Lines before = engine.lines_until("readyok");
+        EXPECT_EQ(count_beginning(before, "bestmove"), 0);
+        engine.send("uci\n");
+        EXPECT_EQ(count_beginning(engine.lines_until("uciok"), "bestmove"), 0);
+        engine.send("stop\nisready\n");
+        const Lines after = engine.lines_until("readyok");
+        EXPECT_EQ(count_beginning(after, "bestmove "), 1) << c.go;
+        EXPECT_EQ(after[after.size() - 2].rfind("bestmove ", 0), 0u);
+        engine.send("quit\n");
+        EXPECT_EQ(engine.wait_exit(), 0);
+        EXPECT_EQ(engine.remaining_lines(), Lines{});
+        EXPECT_EQ(diagnostics_of(engine), c.diagnostics);
+    }
+}
+
+TEST(GoCommand, TimedSearchesEndByThemselves) {
+    EngineSession engine;
+    for (const char* go : {"go movetime 100", "go movetime 0", "go wtime 300 btime 300", "go btime 100000",
+                           "go wtime 200 winc 50 movestogo 1"}) {
+        SCOPED_TRACE(go);
+        engine.send(std::string(go) + "\n");
+        EXPECT_EQ(count_beginning(engine.lines_until("bestmove "), "bestmove "), 1);
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+TEST(GoCommand, StopRightAfterGoIsNeverLost) {
+    EngineSession engine;
+    for (int i = 0; i < 20; ++i) {
+        // One write: the stop is read before the search thread can have begun.
+        engine.send("go infinite\nstop\n");
+        const Lines lines = engine.lines_until("bestmove ");
+        EXPECT_EQ(lines.back().size(), 13u) << lines.back();
+    }
+    engine.send("stop\nisready\n");  // a stop with no search: nothing
+    EXPECT_EQ(engine.lines_until("readyok"), Lines{"readyok"});
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+TEST(GoCommand, GoDuringASearchIsRefusedAndTheSearchGoesOn) {
+    EngineSession engine;
+    engine.send("go infinite\ngo depth 1\ngo perft 1\nisready\n");
+    EXPECT_EQ(count_beginning(engine.lines_until("readyok"), "bestmove"), 0);
+    engine.send("stop\nisready\n");
+    EXPECT_EQ(count_beginning(engine.lines_until("readyok"), "bestmove "), 1);
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+    const std::string refusal = "info string recherche deja en cours, commande go ignoree";
+    EXPECT_EQ(diagnostics_of(engine), (Lines{refusal, refusal}));
+}
+
+TEST(GoCommand, QuitDuringASearchAnswersThenEnds) {
+    EngineSession engine;
+    engine.send("position startpos moves e2e4\ngo infinite\nisready\n");
+    engine.lines_until("readyok");
+    engine.send("quit\nisready\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+    const Lines rest = engine.remaining_lines();
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(count_beginning(rest, "bestmove "), 1);
+    EXPECT_TRUE(rest.back().starts_with("bestmove ")) << rest.back();
+    EXPECT_EQ(count_beginning(rest, "readyok"), 0);
+}
+
+TEST(GoCommand, EndOfInputWaitsForTheSearchWithoutStoppingIt) {
+    EngineSession engine;
+    engine.send("go depth 6\n");
+    engine.close_input();
+    EXPECT_EQ(engine.wait_exit(), 0);
+    const Lines rest = engine.remaining_lines();
+    EXPECT_EQ(info_depths(rest), one_to(6));
+    ASSERT_FALSE(rest.empty());
+    EXPECT_TRUE(rest.back().starts_with("bestmove ")) << rest.back();
+}
+
+TEST(GoCommand, NoLegalMoveAnswersNullMove) {
+    EngineSession engine;
+    for (const char* fen : {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",  // mated
+                            "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {                            // stalemate
+        SCOPED_TRACE(fen);
+        engine.send(std::string("position fen ") + fen + "\ngo depth 3\n");
+        EXPECT_EQ(engine.lines_until("bestmove ").back(), "bestmove 0000");
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// 1023 plies of knight moves: the search cannot make a single move more.
+std::string longest_game() {
+    std::string moves = "position startpos moves";
+    for (int i = 0; i < 255; ++i) moves += " g1f3 g8f6 f3g1 f6g8";
+    return moves + " g1f3 g8f6 f3g1\n";
+}
+
+TEST(GoCommand, ASearchAtTheGameLengthLimitAnswersOnceAndKeepsTheBoard) {
+    EngineSession engine;
+    engine.send(longest_game() + "d\n");
+    const std::string before = engine.lines_until("FEN: ").back();
+    engine.send("go depth 3\n");
+    EXPECT_EQ(count_beginning(engine.lines_until("bestmove "), "bestmove "), 1);
+    engine.send("d\n");
+    EXPECT_EQ(engine.lines_until("FEN: ").back(), before);
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace quarvel::test
