@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "config/config_reader.h"
+#include "sts/sts_runner.h"
 #include "uci/command_line.h"
 #include "uci/console_output.h"
 #include "uci/uci_loop.h"
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     load_config(DEFAULT_CONFIG_FILE, g_config);
+    run_sts_suite(commandLine.epdFile, commandLine.depth, commandLine.movetime, commandLine.reportBase,
+                  commandLine.resume);
     return 0;
 }

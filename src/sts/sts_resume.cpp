@@ -1,0 +1,71 @@
+#include "sts/sts_resume.h"
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "sts/leading_integer.h"
+
+namespace quarvel {
+
+namespace {
+
+constexpr std::size_t MIN_FIELDS = 7;
+// A last row without its line end was cut by an interrupted write; it is trusted
+// only when a field follows the maximum, so the two numbers read are whole.
+constexpr std::size_t MIN_FIELDS_UNTERMINATED = 8;
+constexpr std::size_t SCORE_FIELD = 5;
+constexpr std::size_t SCORE_MAX_FIELD = 6;
+
+std::optional<std::int32_t> read_int32(const std::string& field) {
+    const std::optional<std::int64_t> value = leading_integer(field);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+void read_row(const std::string& line, bool terminated, ResumeTable& table) {
+    const std::vector<std::string> fields = split_csv_line(line);
+    if (fields.size() < (terminated ? MIN_FIELDS : MIN_FIELDS_UNTERMINATED)) return;
+    const std::optional<std::int32_t> score = read_int32(fields[SCORE_FIELD]);
+    const std::optional<std::int32_t> scoreMax = read_int32(fields[SCORE_MAX_FIELD]);
+    if (score && scoreMax) table[fields[0]] = {*score, *scoreMax};
+}
+
+}  // namespace
+
+std::vector<std::string> split_csv_line(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+CsvReadBack read_resume_table(const std::string& csvPath, ResumeTable& table) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(csvPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return CsvReadBack::Missing;
+    // A folder opens like a file here but reads nothing.
+    if (ec || std::filesystem::is_directory(status)) return CsvReadBack::Unreadable;
+    std::ifstream file(csvPath);
+    if (!file.is_open()) return CsvReadBack::Unreadable;
+    bool header = true;
+    for (std::string line; std::getline(file, line);) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (!line.empty()) read_row(line, !file.eof(), table);
+    }
+    return file.bad() ? CsvReadBack::Unreadable : CsvReadBack::Read;
+}
+
+}  // namespace quarvel
