@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "board/move_text.h"
 #include "uci/console_output.h"
-#include "uci/move_text.h"
 
 namespace quarvel {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "board/move_text.h"
 #include "board/movegen.h"
 #include "uci/console_output.h"
-#include "uci/move_text.h"
 
 namespace quarvel {
 

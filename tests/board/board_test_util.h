@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
-#include "uci/move_text.h"
 #include "uci/perft.h"
 
 namespace quarvel::testing {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/board_test_util.h"
+#include "board/move_text.h"
 #include "uci/captured_fd.h"
 #include "uci/engine_process.h"
-#include "uci/move_text.h"
 #include "uci/perft.h"
 
 namespace quarvel {

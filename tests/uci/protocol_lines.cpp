@@ -2,8 +2,8 @@
 
 #include <regex>
 
+#include "board/move_text.h"
 #include "board/movegen.h"
-#include "uci/move_text.h"
 
 namespace quarvel::test {
 
