@@ -1,20 +1,59 @@
 #include "uci/protocol_lines.h"
 
-#include <regex>
+#include <cctype>
+#include <cstddef>
+#include <vector>
 
 #include "board/move_text.h"
 #include "board/movegen.h"
 
 namespace quarvel::test {
 
-bool is_search_line(const std::string& line) {
-    static const std::regex info(
-        "info depth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ nps [0-9]+ time [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)*");
-    static const std::regex bestmove("bestmove ([a-h][1-8][a-h][1-8][nbrq]?|0000)");
-    return std::regex_match(line, info) || std::regex_match(line, bestmove);
+namespace {
+
+// Split at every single blank, so a doubled or trailing blank leaves an empty word.
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words(1);
+    for (char c : line) {
+        if (c == ' ')
+            words.emplace_back();
+        else
+            words.back() += c;
+    }
+    return words;
 }
 
-namespace {
+bool is_number(const std::string& word, bool signAllowed) {
+    const std::size_t start = signAllowed && !word.empty() && word[0] == '-' ? 1 : 0;
+    if (word.size() == start) return false;
+    for (std::size_t i = start; i < word.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(word[i]))) return false;
+    return true;
+}
+
+bool is_square(const std::string& word, std::size_t at) {
+    return word[at] >= 'a' && word[at] <= 'h' && word[at + 1] >= '1' && word[at + 1] <= '8';
+}
+
+bool is_move_text(const std::string& word) {
+    if (word.size() != 4 && word.size() != 5) return false;
+    if (!is_square(word, 0) || !is_square(word, 2)) return false;
+    return word.size() == 4 || std::string("nbrq").find(word[4]) != std::string::npos;
+}
+
+// "info depth N score cp S nodes N nps N time N pv [moves]"
+bool is_info_line(const std::vector<std::string>& w) {
+    static const char* const fixed[] = {"info", "depth", nullptr, "score", "cp", nullptr,
+                                        "nodes", nullptr, "nps", nullptr, "time", nullptr, "pv"};
+    constexpr std::size_t FIXED = sizeof fixed / sizeof fixed[0];
+    if (w.size() < FIXED) return false;
+    for (std::size_t i = 0; i < FIXED; ++i) {
+        if (fixed[i] != nullptr ? w[i] != fixed[i] : !is_number(w[i], i == 5)) return false;
+    }
+    for (std::size_t i = FIXED; i < w.size(); ++i)
+        if (!is_move_text(w[i])) return false;
+    return true;
+}
 
 Move legal_move_named(Board& board, const std::string& text) {
     ScoredMove moves[MAX_MOVES] = {};
@@ -25,6 +64,12 @@ Move legal_move_named(Board& board, const std::string& text) {
 }
 
 }  // namespace
+
+bool is_search_line(const std::string& line) {
+    const std::vector<std::string> w = words_of(line);
+    if (w.size() == 2 && w[0] == "bestmove") return w[1] == "0000" || is_move_text(w[1]);
+    return is_info_line(w);
+}
 
 Board board_after(const std::vector<std::string>& moves, const std::string& fen) {
     Board board;
