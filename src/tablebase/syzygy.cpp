@@ -37,6 +37,9 @@ bool syzygy_init(const std::string& paths) {
         std::cerr << "info string tables embarquees desactivees : le chemin du dossier cache \"" + folder +
                          "\" contient ':' ou ';', lus comme separateurs de dossiers\n";
         tb_init("");
+        // An empty list frees the tables but leaves their count, which the probes
+        // trust: without this they would read freed tables.
+        TB_LARGEST = 0;
         return false;
     }
     return load_tables(folder);

@@ -9,6 +9,7 @@
 
 #include "tablebase/syzygy.h"
 #include "tablebase/syzygy_embedded.h"
+#include "tablebase/tb_probe.h"
 #include "tb_test_support.h"
 
 namespace quarvel {
@@ -258,6 +259,23 @@ TEST_F(SyzygyCache, ConfiguredFolderWithTablesReplacesEmbedded) {
         EXPECT_EQ(syzygy_max_pieces(), 3u) << list;
     }
     EXPECT_FALSE(fs::exists(cache_));
+}
+
+TEST_F(SyzygyCache, CachePathWithListSeparatorUnloadsTheEarlierTables) {
+    std::string report;
+    ASSERT_TRUE(init_embedded(report));
+    ASSERT_EQ(syzygy_max_pieces(), 4u);
+    // A later set-up whose cache folder cannot be handed to the library must not
+    // leave the count of the freed tables behind: probes would read freed memory.
+    const fs::path odd = tmp_ / "with:colon";
+    fs::create_directories(odd);
+    ScopedTmpdir oddTmp(odd);
+    EXPECT_FALSE(init_embedded(report));
+    EXPECT_EQ(syzygy_max_pieces(), 0u);
+    int score = 0;
+    Board kqk;
+    kqk.set_fen("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+    EXPECT_FALSE(syzygy_probe_search(kqk, 1, score));
 }
 
 }  // namespace
