@@ -10,6 +10,7 @@
 #include "search/node_limits.h"
 #include "search/root_search.h"
 #include "search/search_control.h"
+#include "search/time_allocation.h"
 
 namespace quarvel {
 

@@ -85,20 +85,15 @@ int search_child(NodeFrame& node, Move m, int n, int childDepth, int childExtens
         return -negamax(board, depth, lo, hi, ply, node.nodes, node.context, childExtensions, MOVE_NONE, false, m);
     };
     if (n == 1) return child(childDepth, -beta, -a);
-    int v;
     if (r >= 1) {
-        v = child(childDepth - r > 0 ? childDepth - r : 0, -a - 1, -a);
+        // A reduced move that fails low is done with.
+        const int v = child(childDepth - r > 0 ? childDepth - r : 0, -a - 1, -a);
         if (g_abort) return 0;
-        if (v > a) {
-            v = child(childDepth, -a - 1, -a);
-            if (g_abort) return 0;
-        }
-    } else {
-        v = child(childDepth, -a - 1, -a);
-        if (g_abort) return 0;
+        if (v <= a) return v;
     }
-    if (a < v && v < beta) v = child(childDepth, -beta, -a);
-    return v;
+    const int v = child(childDepth, -a - 1, -a);
+    if (g_abort) return 0;
+    return a < v && v < beta ? child(childDepth, -beta, -a) : v;
 }
 
 void update_on_cutoff(NodeFrame& node, Move m, bool capture, const Move* quietsTried, int quietCount) {

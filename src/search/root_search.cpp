@@ -33,7 +33,6 @@ SearchResult search_root(Board& board, int depth, int alpha, int beta, RootScore
     if (board.ply > GAME_PLY_LEAF) return result;
     if (rootScores == nullptr && syzygy_root_probe(board, result)) {
         result.depth = depth;
-        result.timeMs = 0;
         return result;
     }
 

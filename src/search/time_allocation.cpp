@@ -1,9 +1,9 @@
+#include "search/time_allocation.h"
+
 #include <algorithm>
-#include <cstdint>
 
 #include "config/engine_config.h"
 #include "eval/evaluate.h"
-#include "search/iterative_deepening.h"
 #include "tablebase/syzygy.h"
 
 namespace quarvel {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "sts/leading_integer.h"
+#include "board/number_text.h"
 
 namespace quarvel {
 
@@ -17,10 +17,8 @@ constexpr int POSITION_FIELDS = 4;
 
 // Points beyond 32 bits saturate instead of wrapping.
 std::int32_t read_points(const std::string& text) {
-    const std::int64_t value = leading_integer(text).value_or(0);
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value < lo ? lo : value > hi ? hi : value);
+    return static_cast<std::int32_t>(saturating_atoi(text, std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
 }
 
 void add_bm_words(const std::string& text, std::vector<std::string>& bm) {

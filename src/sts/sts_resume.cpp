@@ -4,8 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string_view>
 
-#include "sts/leading_integer.h"
+#include "board/number_text.h"
+
 
 namespace quarvel {
 
@@ -19,9 +21,12 @@ constexpr std::size_t SCORE_FIELD = 5;
 constexpr std::size_t SCORE_MAX_FIELD = 6;
 
 std::optional<std::int32_t> read_int32(const std::string& field) {
-    const std::optional<std::int64_t> value = leading_integer(field);
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
+    const std::size_t start = field.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string::npos) return std::nullopt;
+    const std::optional<std::int64_t> value = parse_leading_integer(
+        std::string_view(field).substr(start), std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max());
+    if (!value) return std::nullopt;
     return static_cast<std::int32_t>(*value);
 }
 

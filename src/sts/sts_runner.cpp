@@ -43,17 +43,21 @@ SearchLimits fixed_limits(std::int32_t depth, std::int64_t movetime) {
     return limits;
 }
 
+// A position is resolved when it earned all the points it offered.
+void add_points(StsCounters& c, std::int32_t score, std::int32_t scoreMax) {
+    c.scoreSum += score;
+    c.scoreMaxSum += scoreMax;
+    if (score == scoreMax) ++c.resolvedCount;
+}
+
 // A position already tested by an earlier run counts with its stored points.
 bool take_resumed(StsRun& run, const std::string& key) {
     const auto found = run.resumeTable.find(key);
     if (found == run.resumeTable.end()) return false;
     const auto [score, scoreMax] = found->second;
-    StsCounters& c = run.counters;
-    ++c.positionsSeen;
-    c.scoreSum += score;
-    c.scoreMaxSum += scoreMax;
-    ++c.resumedCount;
-    if (score == scoreMax) ++c.resolvedCount;
+    ++run.counters.positionsSeen;
+    ++run.counters.resumedCount;
+    add_points(run.counters, score, scoreMax);
     return true;
 }
 
@@ -110,10 +114,8 @@ void search_position(StsRun& run, const StsPosition& position, const std::string
     tt_clear();
     const StsOutcome outcome = searched_outcome(*board, run.limits, position, key);
     if (outcome.bmUnrecognized) ++c.unrecognizedCount;
-    if (outcome.score == outcome.scoreMax) ++c.resolvedCount;
+    add_points(c, outcome.score, outcome.scoreMax);
     write_position_lines(run.reports, outcome, c);
-    c.scoreSum += outcome.score;
-    c.scoreMaxSum += outcome.scoreMax;
 }
 
 }  // namespace
@@ -125,7 +127,7 @@ void run_sts_suite(const std::string& epdPath, std::int32_t depth, std::int64_t 
         std::cerr << "Aucune position valide chargee depuis " << epdPath << " -- arret.\n";
         return;
     }
-    std::cerr << std::to_string(positions.size()) << " positions chargees depuis " << epdPath << "\n";
+    std::cerr << positions.size() << " positions chargees depuis " << epdPath << "\n";
 
     StsRun run;
     run.limits = fixed_limits(depth, movetime);

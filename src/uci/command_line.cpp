@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "uci/number_text.h"
+#include "board/number_text.h"
 
 namespace quarvel {
 

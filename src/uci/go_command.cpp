@@ -6,7 +6,7 @@
 
 #include "uci/console_output.h"
 #include "uci/go_perft_request.h"
-#include "uci/number_text.h"
+#include "board/number_text.h"
 #include "uci/search_state.h"
 #include "uci/search_thread.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "uci/console_output.h"
-#include "uci/number_text.h"
+#include "board/number_text.h"
 #include "uci/perft.h"
 
 namespace quarvel {

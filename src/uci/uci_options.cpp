@@ -13,7 +13,7 @@
 #include "search/tt.h"
 #include "tablebase/syzygy.h"
 #include "uci/console_output.h"
-#include "uci/number_text.h"
+#include "board/number_text.h"
 
 namespace quarvel {
 

@@ -12,8 +12,8 @@
 namespace quarvel {
 namespace {
 
-constexpr const char* MIDDLEGAME = "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 1";
-constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+using test::MIDDLEGAME;
+using test::KIWIPETE;
 
 class IterativeDeepening : public ::testing::Test {
 protected:

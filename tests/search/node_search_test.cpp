@@ -10,7 +10,7 @@
 namespace quarvel {
 namespace {
 
-constexpr const char* MIDDLEGAME = "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 1";
+using test::MIDDLEGAME;
 
 class NodeSearch : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* CHECKMATED = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1";
 constexpr const char* STALEMATED = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 constexpr const char* KQVK = "4k3/8/8/8/8/8/8/3QK3 w - - 0 1";
-constexpr const char* MIDDLEGAME = "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 1";
+using test::MIDDLEGAME;
 
 class RootSearch : public ::testing::Test {
 protected:

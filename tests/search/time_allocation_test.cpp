@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "search/time_allocation.h"
 #include "search_test_support.h"
 
 namespace quarvel {
 namespace {
 
 // Past the opening rate: a middlegame position (fewer than 15 pawns) with White to move.
-constexpr const char* MIDDLEGAME = "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 1";
+using test::MIDDLEGAME;
 
 struct Allocation {
     const char* fen;

@@ -12,7 +12,7 @@ constexpr const char* MATE_IN_ONE = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 
 TEST(EvaluateSpecificRootMove, ScoresTheMoveAndRestoresTheBoard) {
     tt_clear();
-    Board b = test::board_at(MATE_IN_ONE);
+    Board b = test::board_from(MATE_IN_ONE);
     const Move mate = test::uci_move(b, "a1a8");
     // The check extends the reply search, which finds black mated one ply from the root.
     EXPECT_EQ(evaluate_specific_root_move(b, mate, 1), SCORE_MATE - 1);
@@ -27,7 +27,7 @@ TEST(EvaluateSpecificRootMove, ScoresTheMoveAndRestoresTheBoard) {
 
 TEST(AnalyseExpectedMove, RanksEvenAfterACutOffSearch) {
     tt_clear();
-    Board b = test::board_at(MATE_IN_ONE);
+    Board b = test::board_from(MATE_IN_ONE);
     const Move quiet = test::uci_move(b, "g1f2");
     // As if the search had just been stopped or had run out of time.
     g_abort = true;
@@ -44,7 +44,7 @@ TEST(AnalyseExpectedMove, RanksEvenAfterACutOffSearch) {
 
 TEST(AnalyseExpectedMove, NoCompletedIterationRanksAtDepthZeroWithoutScore) {
     tt_clear();
-    Board b = test::board_at(MATE_IN_ONE);
+    Board b = test::board_from(MATE_IN_ONE);
     StsOutcome outcome;
     analyse_expected_move(b, test::uci_move(b, "g1f2"), 0, outcome);
     EXPECT_TRUE(outcome.expectedAnalyzed);

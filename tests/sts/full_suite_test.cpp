@@ -7,7 +7,7 @@
 namespace quarvel {
 namespace {
 
-using test::lines_of;
+using test::split_lines;
 
 constexpr std::size_t MIB = 1024 * 1024;
 constexpr std::size_t STS_POSITIONS = 1500;
@@ -24,14 +24,14 @@ TEST_F(FullSuite, RunsEveryPositionInBoundedMemory) {
     const std::size_t peak = test::peak_heap_bytes() - before;
     tt_resize(16);
 
-    const std::vector<std::string> lines = lines_of(err);
+    const std::vector<std::string> lines = split_lines(err);
     std::size_t progress = 0;
     for (const std::string& line : lines) progress += line.rfind("[", 0) == 0;
     EXPECT_EQ(progress, STS_POSITIONS);
     EXPECT_EQ(lines.front(), "1500 positions chargees depuis " QUARVEL_TEST_DATA "/sts/STS1-15.epd");
     EXPECT_EQ(lines[STS_POSITIONS].rfind("[1500/1500] STS(v15.0) AT.100 : ", 0), 0u);
     EXPECT_EQ(lines.back().rfind("=== Score final : ", 0), 0u);
-    EXPECT_EQ(lines_of(csv_report()).size(), STS_POSITIONS + 1);
+    EXPECT_EQ(split_lines(csv_report()).size(), STS_POSITIONS + 1);
     EXPECT_NE(text_report().find("\nPositions au total : 1500\n"), std::string::npos);
 
     EXPECT_LT(peak, 8 * MIB) << "peak heap during the run: " << peak << " bytes";

@@ -6,7 +6,7 @@
 namespace quarvel {
 namespace {
 
-using test::board_at;
+using test::board_from;
 using test::uci_move;
 
 TEST(MoveToSan, WritesEveryKindOfMove) {
@@ -37,7 +37,7 @@ TEST(MoveToSan, WritesEveryKindOfMove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.uci);
-        Board b = board_at(c.fen);
+        Board b = board_from(c.fen);
         const Move m = uci_move(b, c.uci);
         ASSERT_NE(m, MOVE_NONE);
         const std::string before = b.to_fen();
@@ -48,7 +48,7 @@ TEST(MoveToSan, WritesEveryKindOfMove) {
 }
 
 TEST(MoveToSan, NoMoveIsNamedAsSuch) {
-    Board b = board_at(START_FEN);
+    Board b = board_from(START_FEN);
     EXPECT_EQ(move_to_san(b, MOVE_NONE), "(aucun coup)");
 }
 
@@ -102,7 +102,7 @@ TEST(SanToMove, ReadsLenientlyAndRefusesWhatIsNotSan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " [" + c.san + "]");
-        Board b = board_at(c.fen);
+        Board b = board_from(c.fen);
         const std::string before = b.to_fen();
         const Move m = san_to_move(b, c.san);
         EXPECT_EQ(m == MOVE_NONE ? "" : move_to_uci(m), c.uci);

@@ -8,7 +8,7 @@
 namespace quarvel {
 namespace {
 
-using test::lines_of;
+using test::split_lines;
 using test::read_file;
 
 constexpr const char* MATE_IN_ONE = "6k1/5ppp/8/8/8/8/8/R5K1 w - -";
@@ -35,10 +35,6 @@ std::string two_positions() {
 
 std::string closing_of(const std::string& err) { return err.substr(err.rfind("\nRapport texte ecrit dans ")); }
 
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // A CSV row without its time column, the one value that differs between runs.
 std::vector<std::string> timeless(const std::string& row) {
     std::vector<std::string> fields = split_csv_line(row);
@@ -58,8 +54,8 @@ void cut_after(const std::string& path, std::size_t lines, std::size_t extra) {
 TEST_F(StsResume, InterruptedRunEndsWithTheSameTotals) {
     const std::string epd = write_file("s.epd", small_suite());
     const std::string whole = run(epd, 2, 0);
-    const std::vector<std::string> wholeRows = lines_of(csv_report());
-    const std::vector<std::string> wholeText = lines_of(text_report());
+    const std::vector<std::string> wholeRows = split_lines(csv_report());
+    const std::vector<std::string> wholeText = split_lines(text_report());
 
     // Killed while writing the sixth row: five positions done, the sixth cut short.
     cut_after(report_base() + ".csv", 1 + 5, 20);
@@ -76,12 +72,12 @@ TEST_F(StsResume, InterruptedRunEndsWithTheSameTotals) {
     EXPECT_NE(resumed.find("[6/12]"), std::string::npos);
 
     // The cut row stays on a line of its own; the rows after it are the whole run's.
-    const std::vector<std::string> rows = lines_of(csv_report());
+    const std::vector<std::string> rows = split_lines(csv_report());
     ASSERT_EQ(rows.size(), wholeRows.size() + 1);
     EXPECT_EQ(rows[6], wholeRows[6].substr(0, 20));
     for (std::size_t i = 7; i < rows.size(); ++i) EXPECT_EQ(timeless(rows[i]), timeless(wholeRows[i - 1]));
 
-    const std::vector<std::string> text = lines_of(text_report());
+    const std::vector<std::string> text = split_lines(text_report());
     EXPECT_EQ(text[11], wholeText[11].substr(0, 10));
     EXPECT_EQ(text[12], "");
     EXPECT_EQ(text[13], "--- Reprise (--continue), 5 position(s) precedente(s) reintegrees ---");
@@ -103,7 +99,7 @@ TEST_F(StsResume, FinishedRunResumedSearchesNothing) {
                          report_base() + ".csv -- reprise en cours.\n" +
                          "2 position(s) deja testee(s) (reprise), reintegrees au total sans reteste.\n" +
                          closing_of(first));
-    EXPECT_TRUE(ends_with(first, "\n\n=== Score final : 15 / 20 (75%) ===\n"));
+    EXPECT_TRUE(first.ends_with("\n\n=== Score final : 15 / 20 (75%) ===\n"));
 }
 
 TEST_F(StsResume, NoUsableEarlierRowStartsAfresh) {
@@ -115,7 +111,7 @@ TEST_F(StsResume, NoUsableEarlierRowStartsAfresh) {
                        "complet.\n[1/2] full"),
               std::string::npos);
     EXPECT_EQ(text_report().rfind("=== Rapport de suite de tests (style STS) ===\n", 0), 0u);
-    EXPECT_EQ(lines_of(csv_report()).size(), 3u);
+    EXPECT_EQ(split_lines(csv_report()).size(), 3u);
     EXPECT_EQ(csv_report().rfind("id,attendu,joue_san,", 0), 0u);
 }
 
@@ -126,7 +122,7 @@ TEST_F(StsResume, MissingTextReportIsCreatedWithTheResumptionLine) {
     EXPECT_EQ(text_report().rfind("\n--- Reprise (--continue), 1 position(s) precedente(s) reintegrees ---\nhalf : ",
                                   0),
               0u);
-    const std::vector<std::string> csv = lines_of(csv_report());
+    const std::vector<std::string> csv = split_lines(csv_report());
     ASSERT_EQ(csv.size(), 3u);
     EXPECT_EQ(csv[2].substr(csv[2].size() - 4), ",1,2");  // counters include the resumed position
 }
@@ -139,7 +135,7 @@ TEST_F(StsResume, SharedKeysTakeTheSameStoredPoints) {
     EXPECT_NE(err.find("1 position(s) deja testee(s) trouvee(s) dans "), std::string::npos);
     EXPECT_NE(err.find("\n2 position(s) deja testee(s) (reprise), reintegrees au total sans reteste.\n"),
               std::string::npos);
-    EXPECT_TRUE(ends_with(err, "\n\n=== Score final : 14 / 14 (100%) ===\n"));
+    EXPECT_TRUE(err.ends_with("\n\n=== Score final : 14 / 14 (100%) ===\n"));
     EXPECT_NE(text_report().find("Positions au total : 2 (dont 2 reprises"), std::string::npos);
 }
 

@@ -7,7 +7,7 @@
 namespace quarvel {
 namespace {
 
-using test::lines_of;
+using test::split_lines;
 using test::read_file;
 
 // White mates at once with Ra8 (a1a8); Kf2 is a quiet alternative.
@@ -21,7 +21,7 @@ using StsRun = test::StsRunTest;
 // Fields of the CSV rows after the header.
 std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
     std::vector<std::vector<std::string>> rows;
-    const std::vector<std::string> lines = lines_of(csv);
+    const std::vector<std::string> lines = split_lines(csv);
     for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(split_csv_line(lines[i]));
     return rows;
 }
@@ -88,7 +88,7 @@ TEST_F(StsRun, ScoresEachPositionAndWritesEveryReport) {
                              "\nProfondeur fixe : 2\n(eval en centipawns",
                          0),
               0u);
-    const std::vector<std::string> lines = lines_of(text);
+    const std::vector<std::string> lines = split_lines(text);
     ASSERT_EQ(lines.size(), 5u + 7u + 6u);
     EXPECT_EQ(lines[5].rfind("mate : attendu=[Ra8#] joue=Ra8# (a1a8) eval=29999cp score=10/10 profondeur=1 nodes=", 0),
               0u);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "uci/command_line.h"
-#include "uci/number_text.h"
+#include "board/number_text.h"
 
 namespace quarvel {
 namespace {

@@ -327,6 +327,10 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 std::vector<std::string> diagnostics(const std::string& err) {
     std::vector<std::string> lines;
     for (const std::string& line : split_lines(err)) {

@@ -89,6 +89,9 @@ private:
 // The lines of a text, without their line ends.
 std::vector<std::string> split_lines(const std::string& text);
 
+// Whether `line` is one of `lines`.
+bool contains(const std::vector<std::string>& lines, const std::string& line);
+
 // Standard error without the tablebase set-up report, which every UCI start writes.
 std::vector<std::string> diagnostics(const std::string& err);
 

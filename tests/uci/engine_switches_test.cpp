@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,10 +40,6 @@ std::filesystem::path dir_with_config() {
         << "1kr5/3n4/q3p2p/p2n2p1/PppB1P2/5BP1/1P2Q2P/3R2K1 w - - bm f5; id \"STS(v1.0) Undermine.001\"; "
            "c0 \"f5=10, Be5+=2, Bf2=3, Bg4=2\";\n";
     return dir;
-}
-
-bool contains(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 TEST(EngineSwitches, FirstUnknownSwitchIsReportedThenUciRuns) {

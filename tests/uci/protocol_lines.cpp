@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "board/board_test_util.h"
 #include "board/move_text.h"
-#include "board/movegen.h"
 
 namespace quarvel::test {
 
@@ -55,14 +55,6 @@ bool is_info_line(const std::vector<std::string>& w) {
     return true;
 }
 
-Move legal_move_named(Board& board, const std::string& text) {
-    ScoredMove moves[MAX_MOVES] = {};
-    const int n = generate_legal(board, moves);
-    for (int i = 0; i < n; ++i)
-        if (move_to_uci(moves[i].move) == text) return moves[i].move;
-    return MOVE_NONE;
-}
-
 }  // namespace
 
 bool is_search_line(const std::string& line) {
@@ -72,16 +64,17 @@ bool is_search_line(const std::string& line) {
 }
 
 Board board_after(const std::vector<std::string>& moves, const std::string& fen) {
-    Board board;
-    board.set_fen(fen);
-    for (const std::string& text : moves) board.do_move(legal_move_named(board, text));
+    Board board = testing::board_from(fen);
+    for (const std::string& text : moves) testing::play(board, text);
     return board;
 }
 
 std::string legal_bestmove(Board& board, const std::string& line) {
     if (line.rfind("bestmove ", 0) != 0) return "";
     const std::string text = line.substr(9);
-    return legal_move_named(board, text) != MOVE_NONE ? text : "";
+    for (const Move m : testing::legal_moves(board))
+        if (move_to_uci(m) == text) return text;
+    return "";
 }
 
 }  // namespace quarvel::test

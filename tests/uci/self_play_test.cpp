@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_test_util.h"
 #include "board/movegen.h"
 #include "uci/engine_process.h"
 #include "uci/protocol_lines.h"
@@ -52,7 +53,6 @@ std::string play_game(const std::function<std::string(std::int64_t, std::int64_t
     Player players[2] = {{EngineSession(), clockMs}, {EngineSession(), clockMs}};
     for (Player& p : players) prepare(p.engine);
 
-    Lines moves;
     std::string positionLine = "position startpos moves";
     Board board = board_after({});
     std::string ending;
@@ -78,9 +78,8 @@ std::string play_game(const std::function<std::string(std::int64_t, std::int64_t
         mover.engine.send("isready\n");
         EXPECT_EQ(mover.engine.lines_until("readyok"), Lines{"readyok"});
 
-        moves.push_back(move);
         positionLine += " " + move;
-        board = board_after(moves);
+        testing::play(board, move);
     }
     for (Player& p : players) {
         p.engine.send("quit\n");

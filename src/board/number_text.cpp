@@ -1,4 +1,4 @@
-#include "uci/number_text.h"
+#include "board/number_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -64,9 +64,7 @@ std::optional<std::int64_t> parse_saturating_integer(std::string_view word, std:
 std::int64_t saturating_atoi(std::string_view text, std::int64_t minValue, std::int64_t maxValue) {
     std::size_t i = 0;
     while (i < text.size() && is_space(text[i])) ++i;
-    const ScannedInteger scanned = scan_integer(text, i);
-    if (!scanned.hasDigits) return 0;
-    return std::clamp(scanned.value, minValue, maxValue);
+    return parse_saturating_integer(text.substr(i), minValue, maxValue).value_or(0);
 }
 
 }  // namespace quarvel
