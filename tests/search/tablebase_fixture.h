@@ -1,20 +1,15 @@
 #pragma once
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <tbprobe.h>
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/cerr_capture.h"
 #include "support/own_temp_root.h"
+#include "support/scoped_tmpdir.h"
+#include "support/silence_library_output.h"
 #include "tablebase/syzygy.h"
 
 namespace quarvel::test {
@@ -26,29 +21,14 @@ public:
     LoadedTablebases() {
         const std::filesystem::path folder = own_temp_root() / "search_tables";
         std::filesystem::create_directories(folder);
-        std::optional<std::string> old;
-        if (const char* value = std::getenv("TMPDIR")) old = value;
-        ::setenv("TMPDIR", folder.c_str(), 1);
-        {
-            CerrCapture report;
-            loaded_ = syzygy_init("");
-        }
-        if (old)
-            ::setenv("TMPDIR", old->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+        ScopedTmpdir tmpdir(folder);
+        CerrCapture report;
+        loaded_ = syzygy_init("");
     }
     ~LoadedTablebases() {
-        // The library complains on its C streams about tables it releases.
-        std::fflush(stderr);
-        const int saved = ::dup(2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::close(null);
+        SilenceLibraryOutput quiet;  // the library complains about tables it releases
         tb_init("");
         TB_LARGEST = 0;  // an empty folder list frees the tables but keeps the count
-        ::dup2(saved, 2);
-        ::close(saved);
     }
     LoadedTablebases(const LoadedTablebases&) = delete;
     LoadedTablebases& operator=(const LoadedTablebases&) = delete;

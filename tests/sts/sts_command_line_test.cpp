@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sts_test_support.h"
-#include "uci/engine_process.h"
+#include "support/engine_process.h"
 
 namespace quarvel {
 namespace {

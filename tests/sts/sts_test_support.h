@@ -11,7 +11,7 @@
 #include "search/search_test_support.h"
 #include "sts/sts_runner.h"
 #include "support/cerr_capture.h"
-#include "uci/engine_process.h"
+#include "support/engine_process.h"
 
 namespace quarvel::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_process.h"
 #include "uci/captured_fd.h"
-#include "uci/engine_process.h"
 #include "uci/go_command.h"
 #include "uci/info_line.h"
 

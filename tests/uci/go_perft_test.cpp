@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "uci/engine_process.h"
+#include "support/engine_process.h"
 
 namespace quarvel::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "uci/engine_process.h"
+#include "support/engine_process.h"
 #include "uci/protocol_lines.h"
 
 namespace quarvel::test {

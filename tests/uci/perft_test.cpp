@@ -5,8 +5,8 @@
 
 #include "board/board_test_util.h"
 #include "board/move_text.h"
+#include "support/engine_process.h"
 #include "uci/captured_fd.h"
-#include "uci/engine_process.h"
 #include "uci/perft.h"
 
 namespace quarvel {

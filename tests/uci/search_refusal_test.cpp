@@ -4,8 +4,8 @@
 
 #include "board/board.h"
 #include "config/engine_config.h"
+#include "support/engine_process.h"
 #include "uci/captured_fd.h"
-#include "uci/engine_process.h"
 #include "uci/search_state.h"
 #include "uci/uci_loop.h"
 

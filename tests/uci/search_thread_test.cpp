@@ -9,9 +9,9 @@
 #include <string>
 
 #include "board/board.h"
+#include "support/engine_process.h"
 #include "uci/bestmove_answer.h"
 #include "uci/captured_fd.h"
-#include "uci/engine_process.h"
 #include "uci/large_stack_thread.h"
 #include "uci/search_state.h"
 #include "uci/search_thread.h"

@@ -8,7 +8,7 @@
 
 #include "board/board_test_util.h"
 #include "board/movegen.h"
-#include "uci/engine_process.h"
+#include "support/engine_process.h"
 #include "uci/protocol_lines.h"
 
 namespace quarvel::test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_process.h"
 #include "tablebase/syzygy_embedded.h"
-#include "uci/engine_process.h"
 
 namespace quarvel::test {
 namespace {

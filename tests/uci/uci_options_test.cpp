@@ -7,8 +7,8 @@
 
 #include "search/search_control.h"
 #include "search/tt.h"
+#include "support/engine_process.h"
 #include "uci/captured_fd.h"
-#include "uci/engine_process.h"
 #include "uci/uci_options.h"
 
 namespace quarvel::test {

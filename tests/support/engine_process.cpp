@@ -1,4 +1,4 @@
-#include "uci/engine_process.h"
+#include "support/engine_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
