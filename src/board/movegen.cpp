@@ -27,14 +27,15 @@ struct GenContext {
     Color us;
     Color them;
     Bitboard pinned;
+    bool refuseFullHistory;
 };
 
 // Same verdict as making the move and asking whether the own king is attacked,
 // without touching the board. Like Board::do_move, it refuses a move that would
-// overflow the game history.
+// overflow the game history, unless the caller only wants the list.
 bool leaves_king_safe(const GenContext& g, Move m) {
     const Board& b = g.board;
-    if (b.ply > MAX_GAME_PLY - 2) throw std::runtime_error("MAX_GAME_PLY dépassé");
+    if (g.refuseFullHistory && b.ply > MAX_GAME_PLY - 2) throw std::runtime_error("MAX_GAME_PLY dépassé");
     const Square from = move_from(m);
     const Square to = move_to(m);
     const int kind = move_kind(m);
@@ -167,9 +168,7 @@ void add_king_moves(const GenContext& g, MoveSink& sink, Square k, Bitboard targ
     while (targets) add_tested(g, sink, make_move(k, pop_lsb(targets)));
 }
 
-}  // namespace
-
-int generate_legal(Board& board, ScoredMove* moves, bool tacticalOnly) {
+int generate(Board& board, ScoredMove* moves, bool tacticalOnly, bool refuseFullHistory) {
     const Color us = board.sideToMove;
     const Color them = us ^ 1;
     const Bitboard kings = board.pieces[us][KING];
@@ -182,11 +181,11 @@ int generate_legal(Board& board, ScoredMove* moves, bool tacticalOnly) {
     MoveSink sink{moves, 0};
 
     if (chk & (chk - 1)) {
-        add_king_moves(GenContext{board, us, them, 0}, sink, k, king_attacks(k) & ~own);
+        add_king_moves(GenContext{board, us, them, 0, refuseFullHistory}, sink, k, king_attacks(k) & ~own);
         return sink.count;
     }
 
-    const GenContext g{board, us, them, board.pinned(us)};
+    const GenContext g{board, us, them, board.pinned(us), refuseFullHistory};
     const bool tactical = tacticalOnly && !chk;
     const Bitboard target = tactical ? enemy : chk ? (squares_between(k, lsb(chk)) | chk) : ~own;
     const Bitboard* mine = board.pieces[us];
@@ -215,6 +214,16 @@ int generate_legal(Board& board, ScoredMove* moves, bool tacticalOnly) {
     add_king_moves(g, sink, k, king_attacks(k) & (tactical ? enemy : ~own));
     if (!tactical && !chk) add_castling(g, sink, k);
     return sink.count;
+}
+
+}  // namespace
+
+int generate_legal(Board& board, ScoredMove* moves, bool tacticalOnly) {
+    return generate(board, moves, tacticalOnly, true);
+}
+
+int generate_legal_in_full_history(Board& board, ScoredMove* moves) {
+    return generate(board, moves, false, false);
 }
 
 }  // namespace quarvel

@@ -9,4 +9,9 @@ namespace quarvel {
 // Callers zero the buffer first when they read the other members.
 int generate_legal(Board& board, ScoredMove* moves, bool tacticalOnly = false);
 
+// The same list, also for a board whose history has no record left (where
+// generate_legal refuses, as no move could be made there): for answering a move
+// without searching.
+int generate_legal_in_full_history(Board& board, ScoredMove* moves);
+
 }  // namespace quarvel

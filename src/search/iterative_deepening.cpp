@@ -32,9 +32,12 @@ void set_deadline(const Board& board, const SearchLimits& limits) {
     g_hasDeadline = true;
 }
 
-// Before iteration d: false when the deadline has passed or the next iteration, growing
-// like the last one did, is not expected to fit in what remains.
+// Before iteration d: false when a stop was requested, the deadline has passed or the
+// next iteration, growing like the last one did, is not expected to fit in what remains.
+// A root that counts no node (no legal move, a tablebase answer) never polls, so only
+// this check lets such a search end early.
 bool time_for_iteration(int d, bool completed, Clock::duration lastIteration) {
+    if (d > 1 && g_stopRequested.load(std::memory_order_relaxed)) return false;
     if (!g_hasDeadline) return true;
     const Clock::time_point now = Clock::now();
     if (now >= g_deadline) return false;
@@ -55,9 +58,8 @@ SearchResult aspiration_search(Board& board, int depth, int previous) {
 
 // The answer when no iteration completed: the first legal move, or the score of a finished game.
 void fill_fallback(Board& board, SearchResult& result) {
-    if (board.ply > GAME_PLY_LEAF) return;
     ScoredMove moves[MAX_MOVES] = {};
-    const int count = generate_legal(board, moves);
+    const int count = generate_legal_in_full_history(board, moves);
     result.score = count == 0 && board.checkers() ? -SCORE_MATE : 0;
     if (count > 0) result.bestMove = moves[0].move;
 }
@@ -75,7 +77,8 @@ SearchResult iterative_deepening(Board& board, const SearchLimits& limits, const
     g_abort = false;
     const Clock::time_point start = Clock::now();
     set_deadline(board, limits);
-    const int maxDepth = limits.depth >= 1 ? limits.depth : DEFAULT_MAX_DEPTH;
+    // Nothing can be searched on a full history: the fallback's first legal move answers.
+    const int maxDepth = game_history_full(board) ? 0 : limits.depth >= 1 ? limits.depth : DEFAULT_MAX_DEPTH;
 
     SearchResult result;
     bool completed = false;
@@ -95,6 +98,7 @@ SearchResult iterative_deepening(Board& board, const SearchLimits& limits, const
         lastIteration = iterationEnd - iterationStart;
         if (callback) callback(result);
         if (std::abs(result.score) > MATE_BOUND) break;
+        if (d == maxDepth) break;  // ++d would overflow at the largest limit
     }
 
     g_hasDeadline = false;

@@ -70,8 +70,8 @@ bool slot_rewritten(std::uint64_t key, const TTEntry& before) {
                               now.depth != before.depth || now.bound != before.bound);
 }
 
-bool check_extends(const NodeFrame& node, bool capture, int seeValue) {
-    return node.ply <= CHECK_EXTENSION_MAX_PLY && in_single_check(node.board) && !(capture && seeValue < 0) &&
+bool check_extends(const NodeFrame& node, bool losingCapture) {
+    return node.ply <= CHECK_EXTENSION_MAX_PLY && in_single_check(node.board) && !losingCapture &&
            node.extensions < CHECK_EXTENSION_MAX_COUNT;
 }
 
@@ -169,7 +169,8 @@ LoopResult search_moves(NodeFrame& node) {
         ++n;
         if (recordQuiets && !capture && quietCount < MAX_MOVES) quietsTried[quietCount++] = m;
 
-        const bool extended = singular || check_extends(node, capture, node.moves[i].seeValue);
+        // Only captures carry an exchange value; a quiet move's is never written.
+        const bool extended = singular || check_extends(node, capture && node.moves[i].seeValue < 0);
         const int childDepth = extended ? node.d : node.d - 1;
         const int childExtensions = node.extensions + (extended ? 1 : 0);
 

@@ -15,7 +15,11 @@ extern bool g_hasDeadline;
 // Master switch of the selective search; changed only while no search runs.
 extern bool g_pruningEnabled;
 
-// True when the search must unwind now: polled every time_check_node_mask + 1 nodes.
+// The search looks at the stop request and the clock at least this often (in nodes, minus one).
+constexpr std::int32_t MAX_TIME_CHECK_NODE_MASK = 65535;
+
+// True when the search must unwind now: polled every time_check_node_mask + 1 nodes
+// (a mask outside 0..MAX_TIME_CHECK_NODE_MASK counts as that maximum).
 bool time_check(std::uint64_t nodes);
 
 // The abort convention: true when the search is unwinding or must start to now.

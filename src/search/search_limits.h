@@ -15,4 +15,9 @@ struct SearchLimits {
     int movestogo = 0;  // 0: not given
 };
 
+// False for a search that only "stop" ends (or, below 1, the default iteration limit).
+inline bool has_depth_or_time_limit(const SearchLimits& limits) {
+    return limits.depth >= 1 || limits.movetime >= 0 || limits.wtime >= 0 || limits.btime >= 0;
+}
+
 }  // namespace quarvel

@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
+#include "search/node_limits.h"
 #include "search_test_support.h"
+#include "tablebase_fixture.h"
 
 namespace quarvel {
 namespace {
@@ -91,19 +95,60 @@ TEST_F(IterativeDeepening, ZeroMoveTimeGivesTheFirstLegalMove) {
     EXPECT_EQ(run("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", limits).score, 0);
 }
 
-TEST_F(IterativeDeepening, StopDuringIterationSevenReturnsIterationSix) {
+TEST_F(IterativeDeepening, StopAfterIterationSixStartsNoSeventh) {
     board_.set_fen(KIWIPETE);
     const SearchResult r = iterative_deepening(board_, depth(20), [this](const SearchResult& it) {
         reports_.push_back(it);
         if (it.depth == 6) request_stop();
     });
     ASSERT_EQ(reports_.size(), 6u);
-    EXPECT_TRUE(g_abort);
+    EXPECT_FALSE(g_abort);  // seen before the seventh began, so nothing was cut off
     EXPECT_EQ(r.depth, 6);
     EXPECT_EQ(r.bestMove, reports_.back().bestMove);
     EXPECT_EQ(r.nodes, reports_.back().nodes);
     EXPECT_EQ(r.timeMs, reports_.back().timeMs);
     EXPECT_EQ(r.pv, reports_.back().pv);
+}
+
+// Roots that count no node never poll: the stop must be seen between iterations,
+// also under the largest depth limit.
+TEST_F(IterativeDeepening, StopEndsSearchesWhoseRootCountsNoNode) {
+    test::LoadedTablebases tables;
+    ASSERT_TRUE(tables.loaded());
+    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",    // stalemate
+                            "4k3/8/8/8/8/8/8/3QK3 w - - 0 1",    // tablebase root
+                            "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}) {
+        SCOPED_TRACE(fen);
+        board_.set_fen(fen);
+        g_stopRequested = false;
+        reports_.clear();
+        const SearchResult r =
+            iterative_deepening(board_, depth(std::numeric_limits<int>::max()), [this](const SearchResult& it) {
+                reports_.push_back(it);
+                if (it.depth == 3) request_stop();
+                // Without the check the search would run on for 2^31 iterations.
+                if (it.depth > 10) throw std::runtime_error("stop ignored");
+            });
+        EXPECT_EQ(reports_.size(), 3u);
+        EXPECT_EQ(r.depth, 3);
+        EXPECT_EQ(r.nodes, 0u);
+    }
+}
+
+TEST_F(IterativeDeepening, AFullHistoryAnswersTheFirstLegalMoveUnsearched) {
+    board_.set_fen(KIWIPETE);
+    const Move first = test::first_legal_move(board_);
+    board_.states[GAME_PLY_FULL] = board_.states[0];
+    board_.keys[GAME_PLY_FULL] = board_.keys[0];
+    board_.ply = GAME_PLY_FULL;
+    for (int d : {0, 5, std::numeric_limits<int>::max()}) {
+        reports_.clear();
+        const SearchResult r = iterative_deepening(board_, depth(d), [this](const SearchResult& it) { reports_.push_back(it); });
+        EXPECT_TRUE(reports_.empty()) << d;
+        EXPECT_EQ(r.bestMove, first) << d;
+        EXPECT_EQ(r.depth, 0) << d;
+        EXPECT_EQ(board_.ply, GAME_PLY_FULL);
+    }
 }
 
 TEST_F(IterativeDeepening, AStopBeforeTheStartIsHonoured) {

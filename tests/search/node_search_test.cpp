@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "search/search_context.h"
@@ -173,12 +175,33 @@ TEST_F(CutOffUpdates, CaptureCutOffOnlyFeedsCaptureHistory) {
         for (int value : from) EXPECT_EQ(value, 0);
 }
 
-// Stops the search at exactly the k-th node: the poll looks at every 2^32-th count.
+// Stops the search at exactly the k-th node (k at most 65536): with the largest mask
+// the poll looks at every 65536th count.
 void stop_at_node(std::uint64_t& nodes, std::uint64_t k) {
-    g_config.time_check_node_mask = -1;
+    ASSERT_LE(k, std::uint64_t{MAX_TIME_CHECK_NODE_MASK} + 1);
+    g_config.time_check_node_mask = MAX_TIME_CHECK_NODE_MASK;
     g_stopRequested = true;
     g_abort = false;
-    nodes = (std::uint64_t{1} << 32) - k;
+    nodes = std::uint64_t{MAX_TIME_CHECK_NODE_MASK} + 1 - k;
+}
+
+TEST_F(NodeSearch, AStopIsSeenWithinSixtyFiveThousandNodesWhateverTheMask) {
+    struct Case {
+        std::int32_t mask;
+        std::uint64_t nodesAtStop;
+    };
+    const Case cases[] = {{127, 128},         {0, 1},
+                          {65535, 65536},     {-1, 65536},
+                          {65536, 65536},     {1 << 20, 65536},
+                          {std::numeric_limits<std::int32_t>::min(), 65536}};
+    for (const Case& c : cases) {
+        g_config.time_check_node_mask = c.mask;
+        g_stopRequested = true;
+        g_abort = false;
+        EXPECT_EQ(search(MIDDLEGAME, 20, -SCORE_INFINITE, SCORE_INFINITE), 0) << c.mask;
+        EXPECT_TRUE(g_abort) << c.mask;
+        EXPECT_EQ(nodes_, c.nodesAtStop) << c.mask;
+    }
 }
 
 // Searches a depth-8 node whose planted table move is a singular candidate (deep enough,

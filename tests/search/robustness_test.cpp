@@ -93,8 +93,13 @@ TEST_F(Robustness, HistoryNearTheGameLengthLimit) {
         EXPECT_EQ(b.ply, ply);
         if (ply <= MAX_GAME_PLY - 2) {
             EXPECT_NE(r.bestMove, MOVE_NONE) << ply;
+            EXPECT_EQ(r.depth, 5) << ply;
         } else {
-            EXPECT_EQ(r.bestMove, MOVE_NONE) << ply;  // no move can be generated there
+            // Nothing can be searched there: the first legal move, unsearched.
+            Board fresh = test::board_from(KIWIPETE);
+            EXPECT_EQ(r.bestMove, test::first_legal_move(fresh)) << ply;
+            EXPECT_EQ(r.depth, 0) << ply;
+            EXPECT_EQ(r.nodes, 0u) << ply;
         }
     }
 }
