@@ -28,7 +28,7 @@ std::string bestmove_line(Move m) {
 
 Move first_legal_move(Board& board) {
     ScoredMove moves[MAX_MOVES] = {};
-    return generate_legal(board, moves) > 0 ? moves[0].move : MOVE_NONE;
+    return generate_legal_in_full_history(board, moves) > 0 ? moves[0].move : MOVE_NONE;
 }
 
 std::string bestmove_answer(Board& board, const std::function<SearchResult(Board&)>& search) {

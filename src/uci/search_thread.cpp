@@ -4,6 +4,7 @@
 #include <string>
 
 #include "search/iterative_deepening.h"
+#include "search/node_limits.h"
 #include "search/search_control.h"
 #include "uci/bestmove_answer.h"
 #include "uci/console_output.h"
@@ -29,9 +30,19 @@ struct SearchTask {
 };
 
 SearchTask nextTask;
+// Whether the search last started ends by itself; command thread only.
+bool lastSearchBounded = true;
+
+// Such a board cannot take a move to search: the first legal move is played as it is.
+void report_full_history(Board& board) {
+    if (!game_history_full(board) || first_legal_move(board) == MOVE_NONE) return;
+    write_stderr("info string historique de partie plein (" + std::to_string(GAME_PLY_FULL) +
+                 " demi-coups) : premier coup legal joue sans recherche\n");
+}
 
 void* search_thread_body(void*) {
     const SearchTask task = nextTask;
+    report_full_history(*task.board);
     const std::string answer = bestmove_answer(*task.board, [&task](Board& board) {
         return iterative_deepening(board, task.limits, print_info_line);
     });
@@ -49,6 +60,7 @@ void start_search_async(Board& board, const SearchLimits& limits, std::size_t st
     g_stopRequested.store(false);
     g_searching.store(true);
     nextTask = SearchTask{&board, limits};
+    lastSearchBounded = has_depth_or_time_limit(limits);
     const int error = start_thread_with_stack(g_searchThread.handle, stackBytes, search_thread_body, nullptr);
     if (error == 0) {
         g_searchThread.joinable = true;
@@ -63,6 +75,12 @@ void start_search_async(Board& board, const SearchLimits& limits, std::size_t st
 void stop_and_join_search() {
     if (!g_searching.load()) return;
     request_stop();
+    join_search_thread();
+}
+
+void finish_search_at_end_of_input() {
+    // Nobody is left to send "stop": a search without limits would run for ever.
+    if (!lastSearchBounded) stop_and_join_search();
     join_search_thread();
 }
 

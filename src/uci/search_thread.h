@@ -39,4 +39,8 @@ void stop_and_join_search();
 // Waits for the search thread, running or finished, without asking it to stop.
 void join_search_thread();
 
+// The end of the input: a running search with a depth or time limit is waited for,
+// one without is stopped as by "stop"; either way its "bestmove" is written.
+void finish_search_at_end_of_input();
+
 }  // namespace quarvel

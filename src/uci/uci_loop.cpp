@@ -97,8 +97,7 @@ void uci_loop() {
     while (std::getline(std::cin, line)) {
         if (!serve_command_line(board, line)) return;
     }
-    // End of input: a running search ends by its own limits and answers first.
-    join_search_thread();
+    finish_search_at_end_of_input();
 }
 
 }  // namespace quarvel

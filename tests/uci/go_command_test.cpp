@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/move_text.h"
+#include "board/movegen.h"
 #include "support/engine_process.h"
 
 namespace quarvel::test {
@@ -36,6 +39,9 @@ std::string pv_head(const std::string& info) {
 }
 
 Lines diagnostics_of(const EngineSession& engine) { return diagnostics(engine.err()); }
+
+const std::string HISTORY_FULL_NOTE =
+    "info string historique de partie plein (1023 demi-coups) : premier coup legal joue sans recherche";
 
 TEST(GoCommand, DepthLimitedSearchesReportEveryIterationThenAnswer) {
     struct Case {
@@ -146,6 +152,41 @@ TEST(GoCommand, QuitDuringASearchAnswersThenEnds) {
     EXPECT_EQ(count_beginning(rest, "readyok"), 0);
 }
 
+TEST(GoCommand, StopEndsSearchesWhoseRootCountsNoNode) {
+    const char* fens[] = {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",   // stalemate
+                          "4k3/8/8/8/8/8/8/3QK3 w - - 0 1",   // tablebase roots
+                          "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"};
+    EngineSession engine;
+    for (const char* fen : fens) {
+        for (const char* go : {"go depth 2147483647", "go depth 99999999999"}) {
+            SCOPED_TRACE(std::string(fen) + " / " + go);
+            engine.send(std::string("position fen ") + fen + "\n" + go + "\n");
+            ASSERT_TRUE(engine.lines_until("info depth ").back().starts_with("info depth "));
+            engine.send("stop\nisready\n");
+            const Lines after = engine.lines_until("readyok");
+            EXPECT_EQ(count_beginning(after, "bestmove "), 1);
+        }
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 0);
+    EXPECT_EQ(diagnostics_of(engine), Lines{});
+}
+
+TEST(GoCommand, EndOfInputStopsASearchWithoutLimits) {
+    for (const char* go : {"go", "go infinite", "go depth 0", "go winc 100 binc 100 movestogo 5"}) {
+        SCOPED_TRACE(go);
+        EngineSession engine;
+        engine.send(std::string(go) + "\n");
+        engine.lines_until("info depth ");
+        engine.close_input();
+        EXPECT_EQ(engine.wait_exit(), 0);
+        const Lines rest = engine.remaining_lines();
+        ASSERT_FALSE(rest.empty());
+        EXPECT_TRUE(rest.back().starts_with("bestmove ")) << rest.back();
+        EXPECT_EQ(count_beginning(rest, "bestmove "), 1);
+    }
+}
+
 TEST(GoCommand, EndOfInputWaitsForTheSearchWithoutStoppingIt) {
     EngineSession engine;
     engine.send("go depth 6\n");
@@ -169,23 +210,43 @@ TEST(GoCommand, NoLegalMoveAnswersNullMove) {
     EXPECT_EQ(engine.wait_exit(), 0);
 }
 
-// 1023 plies of knight moves: the search cannot make a single move more.
-std::string longest_game() {
+// A game of `plies` knight moves from the start position.
+std::string knight_shuffle(int plies) {
+    static const char* const cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     std::string moves = "position startpos moves";
-    for (int i = 0; i < 255; ++i) moves += " g1f3 g8f6 f3g1 f6g8";
-    return moves + " g1f3 g8f6 f3g1\n";
+    for (int i = 0; i < plies; ++i) moves += std::string(" ") + cycle[i % 4];
+    return moves + "\n";
 }
 
-TEST(GoCommand, ASearchAtTheGameLengthLimitAnswersOnceAndKeepsTheBoard) {
+// The first legal move, in generation order, of the position a "d" reply shows.
+std::string first_legal_move_of(const std::string& fenLine) {
+    Board board;
+    board.set_fen(fenLine.substr(5));
+    ScoredMove moves[MAX_MOVES] = {};
+    return generate_legal(board, moves) > 0 ? move_to_uci(moves[0].move) : "0000";
+}
+
+TEST(GoCommand, AFullGameHistoryPlaysTheFirstLegalMoveWithoutSearching) {
     EngineSession engine;
-    engine.send(longest_game() + "d\n");
+    // 1023 plies: the history has no record left for a move of the search.
+    engine.send(knight_shuffle(1023) + "d\n");
     const std::string before = engine.lines_until("FEN: ").back();
     engine.send("go depth 3\n");
-    EXPECT_EQ(count_beginning(engine.lines_until("bestmove "), "bestmove "), 1);
+    EXPECT_EQ(engine.lines_until("bestmove "), Lines{"bestmove " + first_legal_move_of(before)});
+    EXPECT_EQ(engine.errors_until(HISTORY_FULL_NOTE).back(), HISTORY_FULL_NOTE);
     engine.send("d\n");
     EXPECT_EQ(engine.lines_until("FEN: ").back(), before);
+    // One ply less still leaves room for a search.
+    for (int plies : {1021, 1022}) {
+        SCOPED_TRACE(plies);
+        engine.send(knight_shuffle(plies) + "go depth 3\n");
+        const Lines lines = engine.lines_until("bestmove ");
+        EXPECT_EQ(info_depths(lines), one_to(3));
+        EXPECT_NE(lines.back(), "bestmove 0000");
+    }
     engine.send("quit\n");
     EXPECT_EQ(engine.wait_exit(), 0);
+    EXPECT_EQ(diagnostics_of(engine), Lines{HISTORY_FULL_NOTE});
 }
 
 }  // namespace

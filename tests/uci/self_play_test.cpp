@@ -9,6 +9,7 @@
 #include "board/board_test_util.h"
 #include "board/movegen.h"
 #include "support/engine_process.h"
+#include "support/sanitizer_slowdown.h"
 #include "uci/protocol_lines.h"
 
 namespace quarvel::test {
@@ -95,14 +96,16 @@ bool regular_ending(const std::string& game) {
     return false;
 }
 
+// A strict 1 s + 20 ms game in a Release build; a sanitizer build gets the clock
+// scaled by its slowdown, as it would lose on time to its own overhead.
 TEST(SelfPlay, AGameOnAShortClockWithIncrement) {
-    const std::int64_t increment = 20;
+    const std::int64_t increment = 20 * SANITIZER_SLOWDOWN;
     const std::string ending = play_game(
         [&](std::int64_t white, std::int64_t black) {
             return "go wtime " + std::to_string(white) + " btime " + std::to_string(black) + " winc " +
                    std::to_string(increment) + " binc " + std::to_string(increment);
         },
-        1000, increment);
+        1000 * SANITIZER_SLOWDOWN, increment);
     EXPECT_TRUE(regular_ending(ending)) << ending;
 }
 
