@@ -8,7 +8,15 @@ namespace {
 
 std::string num(std::int64_t value) { return std::to_string(value); }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A quote inside is doubled, so quotes and commas from the suite file read back whole.
+std::string quoted(const std::string& text) {
+    std::string field = "\"";
+    for (const char c : text) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    return field + '"';
+}
 
 std::string resolved_part(const StsCounters& counters) {
     return "  resolues=" + num(counters.resolvedCount) + "/" + num(counters.positionsSeen) + "\n";

@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::size_t MIN_FIELDS = 7;
 // A last row without its line end was cut by an interrupted write; it is trusted
-// only when a field follows the maximum, so the two numbers read are whole.
+// only when a field follows the maximum, so the two numbers read are whole. A cut
+// inside one of the quoted first columns leaves fewer fields than that.
 constexpr std::size_t MIN_FIELDS_UNTERMINATED = 8;
 constexpr std::size_t SCORE_FIELD = 5;
 constexpr std::size_t SCORE_MAX_FIELD = 6;
@@ -42,14 +43,27 @@ void read_row(const std::string& line, bool terminated, ResumeTable& table) {
 
 std::vector<std::string> split_csv_line(const std::string& line) {
     std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
+    bool open = false;
+    bool fieldStart = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (open && c == '"') {
+            if (i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else {
+                open = false;
+            }
+        } else if (fieldStart && c == '"') {
+            open = true;
+        } else if (c == ',' && !open) {
             fields.emplace_back();
-        else
+            fieldStart = true;
+            continue;
+        } else {
             fields.back() += c;
+        }
+        fieldStart = false;
     }
     return fields;
 }

@@ -13,7 +13,9 @@ enum class CsvReadBack { Missing, Unreadable, Read };
 // usable row; a later row with the same id wins). Read also when no row is usable.
 CsvReadBack read_resume_table(const std::string& csvPath, ResumeTable& table);
 
-// The fields of one CSV line: double quotes toggle quoting and are dropped.
+// The fields of one CSV line. A field that starts with a double quote is quoted:
+// inside it "" is one quote, a lone quote ends the quoting and commas belong to
+// the field, so a line cut inside a quoted field ends with that field.
 std::vector<std::string> split_csv_line(const std::string& line);
 
 }  // namespace quarvel

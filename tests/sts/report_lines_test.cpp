@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sts/sts_report_lines.h"
+#include "sts/sts_resume.h"
 
 namespace quarvel {
 namespace {
@@ -64,6 +65,34 @@ TEST(ReportLines, UnanalysedUnrecognizedPositionLeavesRankColumnsEmpty) {
               "ligne 3 : attendu=[Zz9] joue=(aucun coup) (0000) eval=0cp score=0/10 profondeur=0 nodes=0 temps=0ms"
               "  [ATTENTION: bm non reconnu]  resolues=0/2\n");
     EXPECT_EQ(csv_row(o, c), "\"ligne 3\",\"Zz9\",\"(aucun coup)\",0000,0,0,10,0,0,0,,,oui,0,2\n");
+}
+
+TEST(ReportLines, CsvQuotedFieldsDoubleTheirQuotesAndReadBackWhole) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {{"STS 1", R"("STS 1")"},
+                          {"a\"b", R"("a""b")"},
+                          {"a, b", R"("a, b")"},
+                          {"\"a,\",b\"", R"("""a,"",b""")"},
+                          {"", R"("")"},
+                          {"Qc6 / c0 / \"Qc6=10, / Qb5=3\"", R"("Qc6 / c0 / ""Qc6=10, / Qb5=3""")"}};
+    const StsCounters counters = counters_after(7, 12);
+    for (const Case& c : cases) {
+        StsOutcome o = analysed_outcome();
+        o.id = o.expected = o.playedSan = c.text;
+        const std::string row = csv_row(o, counters);
+        EXPECT_EQ(row, std::string(c.field) + "," + c.field + "," + c.field +
+                           ",d1d4,-35,3,10,8,123456789012,1500,4,-52,non,7,12\n");
+        const std::vector<std::string> fields = split_csv_line(row.substr(0, row.size() - 1));
+        ASSERT_EQ(fields.size(), 15u) << row;
+        EXPECT_EQ(fields[0], c.text);
+        EXPECT_EQ(fields[1], c.text);
+        EXPECT_EQ(fields[2], c.text);
+        EXPECT_EQ(fields[5], "3");
+        EXPECT_EQ(fields[6], "10");
+    }
 }
 
 TEST(ReportLines, HeadersAndResumptionLine) {

@@ -8,9 +8,29 @@ namespace {
 
 using ResumeReadTest = test::TempFolderTest;
 
-TEST(SplitCsvLine, QuotesToggleAndProtectCommas) {
-    EXPECT_EQ(split_csv_line(R"("a,b",c,,"d""e",)"), (std::vector<std::string>{"a,b", "c", "", "de", ""}));
-    EXPECT_EQ(split_csv_line(""), std::vector<std::string>{""});
+TEST(SplitCsvLine, QuotedFieldsKeepTheirQuotesAndCommas) {
+    using Fields = std::vector<std::string>;
+    struct Case {
+        const char* line;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        // As reports written before quotes were doubled hold them.
+        {R"("STS(v1.0) Undermine.001","Qxe4 / Rd1","Qd4+",d1d4,-35,3,10,8,123456789012,1500,4,-52,non,7,12)",
+         {"STS(v1.0) Undermine.001", "Qxe4 / Rd1", "Qd4+", "d1d4", "-35", "3", "10", "8", "123456789012", "1500", "4",
+          "-52", "non", "7", "12"}},
+        {R"("a""b",c)", {"a\"b", "c"}},
+        {R"("a,b",c)", {"a,b", "c"}},
+        {R"("""a,"",b""",c)", {"\"a,\",b\"", "c"}},
+        {R"("",,x,)", {"", "", "x", ""}},
+        {"", {""}},
+        {R"("ligne 3","Qc6 / c0 / ""Qc6=10, / Qb5=3""","Qc6",x)",
+         {"ligne 3", "Qc6 / c0 / \"Qc6=10, / Qb5=3\"", "Qc6", "x"}},
+        {R"(a"b,"c"d,"e)", {"a\"b", "cd", "e"}},  // a quote is taken as such only at a field start
+        {R"("a","b"",c,1,2)", {"a", "b\",c,1,2"}},  // cut inside a quoted field
+    };
+    for (const Case& c : cases) EXPECT_EQ(split_csv_line(c.line), c.fields) << c.line;
 }
 
 TEST_F(ResumeReadTest, ReadsIdScoreAndMaximumOfUsableRows) {
@@ -36,6 +56,10 @@ TEST_F(ResumeReadTest, LastRowCutBeforeItsMaximumEndsIsNotUsed) {
     ResumeTable table;
     const std::string header = "header\n";
     EXPECT_EQ(read_resume_table(write_file("cut.csv", header + "\"a\",x,y,z,0,10,1"), table), CsvReadBack::Read);
+    EXPECT_TRUE(table.empty());
+    // Cut inside a quoted field: its commas and numbers are not columns.
+    EXPECT_EQ(read_resume_table(write_file("cut3.csv", header + "\"a\",\"b\"\",x,0,10,10,1,2"), table),
+              CsvReadBack::Read);
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(read_resume_table(write_file("cut2.csv", header + "\"a\",x,y,z,0,10,10,"), table), CsvReadBack::Read);
     EXPECT_EQ(table, (ResumeTable{{"a", {10, 10}}}));

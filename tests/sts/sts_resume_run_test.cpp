@@ -85,6 +85,49 @@ TEST_F(StsResume, InterruptedRunEndsWithTheSameTotals) {
     EXPECT_EQ(text.back(), wholeText.back());
 }
 
+// Quotes and commas where the CSV report quotes its fields: a "bm" running into
+// the next operation (its ';' missing), before a c0 and before an id, and an id
+// holding commas.
+std::string quoting_suite() {
+    const std::string fen = MATE_IN_ONE;
+    return fen + " bm Kf2 c0 \"Kf2=10, Ra8=3\"; id \"glued c0\";\n" +
+           fen + " bm Kf2; c0 \"Kf2=10, Ra8=7\"; id \"a, b,1,2\";\n" +
+           fen + " bm Ra8 id \"glued, id\";\n" +
+           fen + " bm Kf2 c0 \"Kf2=10, Ra8=2\"; id \"cut\";\n" +
+           fen + " bm Ra8; id \"last\";\n";
+}
+
+TEST_F(StsResume, QuotesAndCommasInTheSuiteResumeWithTheSameTotals) {
+    const std::string epd = write_file("s.epd", quoting_suite());
+    const std::string whole = run(epd, 1, 0);
+    const std::vector<std::string> wholeRows = split_lines(csv_report());
+    const std::vector<std::string> wholeText = split_lines(text_report());
+    ResumeTable table;
+    ASSERT_EQ(read_resume_table(report_base() + ".csv", table), CsvReadBack::Read);
+    const ResumeTable expected = {{"glued c0", {0, 10}}, {"a, b,1,2", {7, 10}}, {"ligne 3", {10, 10}},
+                                  {"cut", {0, 10}},      {"last", {10, 10}}};
+    EXPECT_EQ(table, expected);
+    ASSERT_EQ(wholeRows.size(), 6u);
+    for (std::size_t i = 1; i < wholeRows.size(); ++i) EXPECT_EQ(split_csv_line(wholeRows[i]).size(), 15u) << i;
+    EXPECT_EQ(split_csv_line(wholeRows[1]).at(1), "Kf2 / c0 / \"Kf2=10, / Ra8=3\"");
+
+    // Killed inside the quoted expected moves of the fourth row, just after a quote.
+    const std::size_t cut = wholeRows[4].find("Ra8=2\"\"") + 7;
+    cut_after(report_base() + ".csv", 1 + 3, cut);
+    const std::string resumed = run(epd, 1, 0, true);
+
+    EXPECT_EQ(closing_of(resumed), closing_of(whole));
+    EXPECT_NE(resumed.find("\n3 position(s) deja testee(s) trouvee(s) dans "), std::string::npos);
+    for (const char* searched : {"[1/5]", "[2/5]", "[3/5]"}) EXPECT_EQ(resumed.find(searched), std::string::npos);
+    EXPECT_NE(resumed.find("[4/5] cut : "), std::string::npos);
+    const std::vector<std::string> text = split_lines(text_report());
+    EXPECT_EQ(text[text.size() - 2], "Positions au total : 5 (dont 3 reprises d'un lancement precedent)");
+    EXPECT_EQ(text.back(), wholeText.back());
+    const std::vector<std::string> rows = split_lines(csv_report());
+    ASSERT_EQ(rows.size(), wholeRows.size() + 1);
+    for (std::size_t i = 5; i < rows.size(); ++i) EXPECT_EQ(timeless(rows[i]), timeless(wholeRows[i - 1]));
+}
+
 TEST_F(StsResume, FinishedRunResumedSearchesNothing) {
     const std::string epd = write_file("s.epd", two_positions());
     const std::string first = run(epd, 1, 0);
