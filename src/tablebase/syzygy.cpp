@@ -2,7 +2,6 @@
 
 #include <tbprobe.h>
 
-#include <algorithm>
 #include <iostream>
 
 #include "tablebase/syzygy_cache.h"
@@ -11,21 +10,32 @@ namespace quarvel {
 
 namespace {
 
-// This build of the probing library separates folders with ':'; lists are
-// written with ';', so both are accepted.
-std::string library_folder_list(const std::string& paths) {
-    std::string list = paths;
-    std::replace(list.begin(), list.end(), ';', ':');
-    return list;
-}
-
 bool load_tables(const std::string& folders) { return tb_init(folders.c_str()) && TB_LARGEST != 0; }
 
 }  // namespace
 
+// This build of the probing library separates folders with ':'; lists are
+// written with ';', so both are accepted. An empty folder name makes the
+// library read past its copy of the list, so none is passed on.
+std::string library_folder_list(const std::string& paths) {
+    std::string list;
+    std::size_t start = 0;
+    while (start < paths.size()) {
+        std::size_t end = paths.find_first_of(";:", start);
+        if (end == std::string::npos) end = paths.size();
+        if (end > start) {
+            if (!list.empty()) list += ':';
+            list.append(paths, start, end - start);
+        }
+        start = end + 1;
+    }
+    return list;
+}
+
 bool syzygy_init(const std::string& paths) {
-    if (!paths.empty()) {
-        if (load_tables(library_folder_list(paths))) return true;
+    const std::string folders = library_folder_list(paths);
+    if (!folders.empty()) {
+        if (load_tables(folders)) return true;
         std::cerr << "info string SyzygyPath \"" + paths +
                          "\" : aucune tablebase utilisable, repli sur les donnees embarquees\n";
     }

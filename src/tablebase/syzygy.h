@@ -10,6 +10,10 @@ namespace quarvel {
 // loads that. True when this call loaded a non-empty set. Reports on stderr.
 bool syzygy_init(const std::string& paths);
 
+// The folder list as handed to the probing library: ':' between folders,
+// empty names (leading, trailing or doubled separators) dropped.
+std::string library_folder_list(const std::string& paths);
+
 // Largest piece count of the loaded tables, 0 when none.
 unsigned syzygy_max_pieces();
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -35,12 +37,26 @@ int open_own_folder(const std::filesystem::path& folder) {
     return fd;
 }
 
-// A link or anything but a regular file does not count, whatever its size:
-// it gets replaced.
-bool cached_with_size(int folderFd, const EmbeddedFile& file) {
+// Only a regular file holding exactly the embedded bytes is kept: the library
+// trusts table contents, and damaged ones crash it in the first probe. A link
+// or anything but a regular file does not count and gets replaced; O_NONBLOCK
+// keeps a planted FIFO from blocking the open.
+bool cached_unchanged(int folderFd, const EmbeddedFile& file) {
+    const int fd = ::openat(folderFd, file.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st {};
-    return ::fstatat(folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-           static_cast<std::uint64_t>(st.st_size) == file.size;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == file.size;
+    unsigned char chunk[1 << 16];
+    std::uint64_t offset = 0;
+    while (same && offset < file.size) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, file.size - offset));
+        const ssize_t n = ::read(fd, chunk, want);
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0 && std::memcmp(chunk, file.data + offset, static_cast<std::size_t>(n)) == 0;
+        if (same) offset += static_cast<std::uint64_t>(n);
+    }
+    ::close(fd);
+    return same;
 }
 
 bool write_all(int fd, const unsigned char* data, std::uint64_t size) {
@@ -78,7 +94,7 @@ struct CacheCounts {
 template <std::size_t N>
 void update_files(int folderFd, const EmbeddedFile (&files)[N], CacheCounts& counts) {
     for (const EmbeddedFile& file : files) {
-        if (cached_with_size(folderFd, file))
+        if (cached_unchanged(folderFd, file))
             ++counts.cached;
         else if (write_embedded_file(folderFd, file))
             ++counts.extracted;

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
+#include <utility>
 
+#include "board/scores.h"
 #include "tablebase/syzygy.h"
 #include "tablebase/syzygy_embedded.h"
 #include "tablebase/tb_probe.h"
@@ -116,14 +119,59 @@ TEST_F(SyzygyCache, FilesOfAnotherSizeOrMissingAreRewritten) {
         EXPECT_EQ(read_bytes(cache_ / name), read_bytes(test::shared_syzygy_folder() / name)) << name;
 }
 
-TEST_F(SyzygyCache, RightSizeWithOtherBytesCountsAsCached) {
+// A cache file of the right size whose bytes differ from the embedded ones.
+enum class Damage { ScrambledAfterMagic, OneByteInTheMiddle, LastByte };
+
+struct DamageCase {
+    const char* name;
+    Damage damage;
+    const char* fen;  // a won position of that table, white to move
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name << " damage " << static_cast<int>(c.damage); }
+
+class SyzygyCacheDamage : public SyzygyCache, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SyzygyCacheDamage, IsRewrittenAndTheTablesProbeFine) {
+    const DamageCase c = GetParam();
     std::string report;
     ASSERT_TRUE(init_embedded(report));
-    write_text(cache_ / "KNvK.rtbz", std::string(80, '\0'));
+    const fs::path file = cache_ / c.name;
+    const std::string good = read_bytes(file);
+    std::string bad = good;
+    switch (c.damage) {
+        case Damage::ScrambledAfterMagic: {
+            // Keeps the library's header check passing; such bytes crashed its first probe.
+            std::minstd_rand noise(12345);
+            for (std::size_t i = 4; i < bad.size(); ++i) bad[i] = static_cast<char>(noise() & 0xff);
+            break;
+        }
+        case Damage::OneByteInTheMiddle: bad[bad.size() / 2] ^= 0x01; break;
+        case Damage::LastByte: bad.back() ^= 0x01; break;
+    }
+    ASSERT_NE(bad, good);
+    write_text(file, bad);
+    ASSERT_EQ(fs::file_size(file), good.size());
+
     ASSERT_TRUE(init_embedded(report));
-    EXPECT_EQ(report, cache_line(0, 70, 0, cache_));
-    EXPECT_EQ(read_bytes(cache_ / "KNvK.rtbz"), std::string(80, '\0'));
+    EXPECT_EQ(report, cache_line(1, 69, 0, cache_));
+    ASSERT_EQ(read_bytes(file), good) << "a damaged file must not reach the library";
+    EXPECT_EQ(syzygy_max_pieces(), 4u);
+    Board board;
+    board.set_fen(c.fen);
+    int score = 0;
+    EXPECT_TRUE(syzygy_probe_search(board, 0, score));
+    EXPECT_EQ(score, TB_WIN_SCORE);
+    SearchResult root;
+    EXPECT_TRUE(syzygy_root_probe(board, root));
 }
+
+// KBNvK.rtbz spans several read chunks, so its middle byte lies past the first.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyzygyCacheDamage,
+    ::testing::Values(DamageCase{"KQvK.rtbw", Damage::ScrambledAfterMagic, "4k3/8/8/8/8/8/8/3QK3 w - - 0 1"},
+                      DamageCase{"KBNvK.rtbz", Damage::OneByteInTheMiddle, "4k3/8/8/8/8/8/8/2B1KN2 w - - 0 1"},
+                      DamageCase{"KRvK.rtbz", Damage::LastByte, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1"}));
 
 TEST_F(SyzygyCache, LinksInTheCacheAreReplacedNeverWrittenThrough) {
     ASSERT_EQ(::mkdir(cache_.c_str(), 0700), 0);
@@ -141,6 +189,18 @@ TEST_F(SyzygyCache, LinksInTheCacheAreReplacedNeverWrittenThrough) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cache_ / name))) << name;
         EXPECT_EQ(read_bytes(cache_ / name), read_bytes(test::shared_syzygy_folder() / name)) << name;
     }
+}
+
+// The content check opens cache files: a FIFO planted under a name must
+// neither block the start nor be kept.
+TEST_F(SyzygyCache, FifoInTheCacheIsReplacedWithoutBlocking) {
+    std::string report;
+    ASSERT_TRUE(init_embedded(report));
+    fs::remove(cache_ / "KQvK.rtbw");
+    ASSERT_EQ(::mkfifo((cache_ / "KQvK.rtbw").c_str(), 0600), 0);
+    ASSERT_TRUE(init_embedded(report));
+    EXPECT_EQ(report, cache_line(1, 69, 0, cache_));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cache_ / "KQvK.rtbw")));
 }
 
 // Root writes anywhere, so the files are made unwritable by planting folders
@@ -260,6 +320,67 @@ TEST_F(SyzygyCache, ConfiguredFolderWithTablesReplacesEmbedded) {
     }
     EXPECT_FALSE(fs::exists(cache_));
 }
+
+struct FolderListCase {
+    const char* paths;
+    const char* library;
+};
+
+void PrintTo(const FolderListCase& c, std::ostream* os) { *os << '"' << c.paths << '"'; }
+
+class FolderList : public ::testing::TestWithParam<FolderListCase> {};
+
+TEST_P(FolderList, DropsEmptyNamesAndSeparatesWithColons) {
+    EXPECT_EQ(library_folder_list(GetParam().paths), GetParam().library) << GetParam().paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderList,
+    ::testing::Values(FolderListCase{"", ""}, FolderListCase{"/t", "/t"}, FolderListCase{"/a;/b:/c", "/a:/b:/c"},
+                      FolderListCase{"a;", "a"}, FolderListCase{"a:", "a"}, FolderListCase{";a", "a"},
+                      FolderListCase{"a;;b", "a:b"}, FolderListCase{"a:;b;", "a:b"}, FolderListCase{";", ""},
+                      FolderListCase{":::", ""}, FolderListCase{";:;", ""}, FolderListCase{"my tables", "my tables"}));
+
+// Empty folder names once made the library read past its copy of the list;
+// the set-up must behave as for the list without them. "{own}" is a folder
+// with the KQvK tables, "{missing}" one that does not exist.
+struct EmptyNameCase {
+    const char* paths;
+    unsigned pieces;  // 3: the own folder was loaded; 4: the embedded set
+    bool fallbackLine;
+};
+
+void PrintTo(const EmptyNameCase& c, std::ostream* os) { *os << '"' << c.paths << '"'; }
+
+class SyzygyListWithEmptyNames : public SyzygyCache, public ::testing::WithParamInterface<EmptyNameCase> {};
+
+TEST_P(SyzygyListWithEmptyNames, BehavesAsWithoutThem) {
+    const fs::path own = tmp_ / "own_tables";
+    fs::create_directories(own);
+    for (const char* name : {"KQvK.rtbw", "KQvK.rtbz"})
+        fs::copy_file(test::shared_syzygy_folder() / name, own / name);
+    std::string paths = GetParam().paths;
+    for (const auto& [key, folder] : {std::pair{std::string("{own}"), own.string()},
+                                      std::pair{std::string("{missing}"), (tmp_ / "missing").string()}})
+        if (const std::size_t at = paths.find(key); at != std::string::npos) paths.replace(at, key.size(), folder);
+
+    std::string report;
+    EXPECT_TRUE(init(paths, report)) << paths;
+    EXPECT_EQ(syzygy_max_pieces(), GetParam().pieces) << paths;
+    std::string expected;
+    if (GetParam().fallbackLine)
+        expected = "info string SyzygyPath \"" + paths +
+                   "\" : aucune tablebase utilisable, repli sur les donnees embarquees\n";
+    if (GetParam().pieces == 4) expected += cache_line(70, 0, 0, cache_);
+    EXPECT_EQ(report, expected) << paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyzygyListWithEmptyNames,
+                         ::testing::Values(EmptyNameCase{"{own};", 3, false}, EmptyNameCase{"{own}:", 3, false},
+                                           EmptyNameCase{";{own}", 3, false},
+                                           EmptyNameCase{"{missing};;{own}", 3, false},
+                                           EmptyNameCase{"{missing};", 4, true}, EmptyNameCase{";", 4, false},
+                                           EmptyNameCase{":::", 4, false}));
 
 TEST_F(SyzygyCache, CachePathWithListSeparatorUnloadsTheEarlierTables) {
     std::string report;
