@@ -30,7 +30,7 @@ SearchResult search_root(Board& board, int depth, int alpha, int beta, RootScore
     SearchResult result;
     result.depth = depth;
     // No move can be generated past the end of the board's history.
-    if (board.ply > GAME_PLY_LEAF) return result;
+    if (game_history_full(board)) return result;
     if (rootScores == nullptr && syzygy_root_probe(board, result)) {
         result.depth = depth;
         return result;

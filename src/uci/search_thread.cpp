@@ -30,21 +30,20 @@ struct SearchTask {
 };
 
 SearchTask nextTask;
-// Whether the search last started ends by itself; command thread only.
-bool lastSearchBounded = true;
 
-// Such a board cannot take a move to search: the first legal move is played as it is.
-void report_full_history(Board& board) {
-    if (!game_history_full(board) || first_legal_move(board) == MOVE_NONE) return;
+// Such a board cannot take a move to search, so the search played its first legal move.
+void report_full_history(const Board& board, const SearchResult& result) {
+    if (!game_history_full(board) || result.bestMove == MOVE_NONE) return;
     write_stderr("info string historique de partie plein (" + std::to_string(GAME_PLY_FULL) +
                  " demi-coups) : premier coup legal joue sans recherche\n");
 }
 
 void* search_thread_body(void*) {
     const SearchTask task = nextTask;
-    report_full_history(*task.board);
     const std::string answer = bestmove_answer(*task.board, [&task](Board& board) {
-        return iterative_deepening(board, task.limits, print_info_line);
+        SearchResult result = iterative_deepening(board, task.limits, print_info_line);
+        report_full_history(board, result);
+        return result;
     });
     // Cleared before the answer goes out: an interface that replies to it with
     // "go" at once must not find the search still marked as running.
@@ -60,7 +59,6 @@ void start_search_async(Board& board, const SearchLimits& limits, std::size_t st
     g_stopRequested.store(false);
     g_searching.store(true);
     nextTask = SearchTask{&board, limits};
-    lastSearchBounded = has_depth_or_time_limit(limits);
     const int error = start_thread_with_stack(g_searchThread.handle, stackBytes, search_thread_body, nullptr);
     if (error == 0) {
         g_searchThread.joinable = true;
@@ -80,7 +78,8 @@ void stop_and_join_search() {
 
 void finish_search_at_end_of_input() {
     // Nobody is left to send "stop": a search without limits would run for ever.
-    if (!lastSearchBounded) stop_and_join_search();
+    // The last task's limits are those of the running search, if one runs.
+    if (!has_depth_or_time_limit(nextTask.limits)) stop_and_join_search();
     join_search_thread();
 }
 

@@ -138,9 +138,7 @@ TEST_F(IterativeDeepening, StopEndsSearchesWhoseRootCountsNoNode) {
 TEST_F(IterativeDeepening, AFullHistoryAnswersTheFirstLegalMoveUnsearched) {
     board_.set_fen(KIWIPETE);
     const Move first = test::first_legal_move(board_);
-    board_.states[GAME_PLY_FULL] = board_.states[0];
-    board_.keys[GAME_PLY_FULL] = board_.keys[0];
-    board_.ply = GAME_PLY_FULL;
+    test::move_to_history_ply(board_, GAME_PLY_FULL);
     for (int d : {0, 5, std::numeric_limits<int>::max()}) {
         reports_.clear();
         const SearchResult r = iterative_deepening(board_, depth(d), [this](const SearchResult& it) { reports_.push_back(it); });

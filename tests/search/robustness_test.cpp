@@ -77,17 +77,10 @@ TEST_F(Robustness, KinglessBoards) {
     EXPECT_EQ(test::search_depth(empty, 3).bestMove, MOVE_NONE);
 }
 
-// A board whose history is already ply plies long, with the given position on top.
-void move_to_history_ply(Board& board, int ply) {
-    board.states[ply] = board.states[board.ply];
-    board.keys[ply] = board.keys[board.ply];
-    board.ply = ply;
-}
-
 TEST_F(Robustness, HistoryNearTheGameLengthLimit) {
     for (int ply : {MAX_GAME_PLY - 6, MAX_GAME_PLY - 3, MAX_GAME_PLY - 2, MAX_GAME_PLY - 1}) {
         Board b = test::board_from(KIWIPETE);
-        move_to_history_ply(b, ply);
+        test::move_to_history_ply(b, ply);
         SearchResult r;
         EXPECT_NO_THROW(r = test::search_depth(b, 5)) << ply;
         EXPECT_EQ(b.ply, ply);

@@ -51,6 +51,13 @@ inline void play_moves(Board& board, const std::string& words) {
     while (in >> word) board.do_move(uci_move(board, word));
 }
 
+// A board whose history is already ply plies long, with its current position on top.
+inline void move_to_history_ply(Board& board, int ply) {
+    board.states[ply] = board.states[board.ply];
+    board.keys[ply] = board.keys[board.ply];
+    board.ply = ply;
+}
+
 // A fixed-depth search from an empty table with no stop pending.
 inline SearchResult search_depth(Board& board, int depth) {
     tt_clear();

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
-#include "board/move_text.h"
-#include "board/movegen.h"
+#include "board/board_test_util.h"
 #include "support/engine_process.h"
 
 namespace quarvel::test {
@@ -220,10 +218,9 @@ std::string knight_shuffle(int plies) {
 
 // The first legal move, in generation order, of the position a "d" reply shows.
 std::string first_legal_move_of(const std::string& fenLine) {
-    Board board;
-    board.set_fen(fenLine.substr(5));
-    ScoredMove moves[MAX_MOVES] = {};
-    return generate_legal(board, moves) > 0 ? move_to_uci(moves[0].move) : "0000";
+    Board board = testing::board_from(fenLine.substr(5));
+    const std::vector<Move> moves = testing::legal_moves(board);
+    return moves.empty() ? "0000" : move_to_uci(moves.front());
 }
 
 TEST(GoCommand, AFullGameHistoryPlaysTheFirstLegalMoveWithoutSearching) {
