@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,7 +40,8 @@ struct StsCounters {
     std::int32_t unrecognizedCount = 0;
 };
 
-// Position key -> (score, scoreMax) of the positions an earlier run already tested.
-using ResumeTable = std::map<std::string, std::pair<std::int32_t, std::int32_t>>;
+// Position key -> (score, scoreMax) of each row an earlier run wrote for it, in
+// file order: positions sharing a key take one row each, in turn.
+using ResumeTable = std::map<std::string, std::deque<std::pair<std::int32_t, std::int32_t>>>;
 
 }  // namespace quarvel

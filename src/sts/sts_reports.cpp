@@ -83,7 +83,7 @@ bool read_back(const std::string& csvPath, ResumeTable& resumeTable) {
         std::cerr << "--continue demande mais aucun rapport precedent exploitable trouve -- "
                   << "nouveau lancement complet.\n";
     } else {
-        std::cerr << resumeTable.size() << " position(s) deja testee(s) trouvee(s) dans " << csvPath
+        std::cerr << resume_row_count(resumeTable) << " position(s) deja testee(s) trouvee(s) dans " << csvPath
                   << " -- reprise en cours.\n";
     }
     return true;

@@ -36,7 +36,7 @@ void read_row(const std::string& line, bool terminated, ResumeTable& table) {
     if (fields.size() < (terminated ? MIN_FIELDS : MIN_FIELDS_UNTERMINATED)) return;
     const std::optional<std::int32_t> score = read_int32(fields[SCORE_FIELD]);
     const std::optional<std::int32_t> scoreMax = read_int32(fields[SCORE_MAX_FIELD]);
-    if (score && scoreMax) table[fields[0]] = {*score, *scoreMax};
+    if (score && scoreMax) table[fields[0]].emplace_back(*score, *scoreMax);
 }
 
 }  // namespace
@@ -66,6 +66,12 @@ std::vector<std::string> split_csv_line(const std::string& line) {
         fieldStart = false;
     }
     return fields;
+}
+
+std::uint64_t resume_row_count(const ResumeTable& table) {
+    std::uint64_t rows = 0;
+    for (const auto& [key, points] : table) rows += points.size();
+    return rows;
 }
 
 CsvReadBack read_resume_table(const std::string& csvPath, ResumeTable& table) {

@@ -14,6 +14,7 @@
 #include "sts/san.h"
 #include "sts/sts_points.h"
 #include "sts/sts_reports.h"
+#include "sts/sts_resume.h"
 
 namespace quarvel {
 
@@ -50,11 +51,13 @@ void add_points(StsCounters& c, std::int32_t score, std::int32_t scoreMax) {
     if (score == scoreMax) ++c.resolvedCount;
 }
 
-// A position already tested by an earlier run counts with its stored points.
+// A position already tested by an earlier run counts with the points of the
+// next row stored under its key.
 bool take_resumed(StsRun& run, const std::string& key) {
     const auto found = run.resumeTable.find(key);
-    if (found == run.resumeTable.end()) return false;
-    const auto [score, scoreMax] = found->second;
+    if (found == run.resumeTable.end() || found->second.empty()) return false;
+    const auto [score, scoreMax] = found->second.front();
+    found->second.pop_front();
     ++run.counters.positionsSeen;
     ++run.counters.resumedCount;
     add_points(run.counters, score, scoreMax);
@@ -106,13 +109,11 @@ StsOutcome searched_outcome(Board& board, const SearchLimits& limits, const StsP
     return outcome;
 }
 
-void search_position(StsRun& run, const StsPosition& position, const std::string& key) {
-    const std::unique_ptr<Board> board = board_of(position);
-    if (!board) return;
+void search_position(StsRun& run, Board& board, const StsPosition& position, const std::string& key) {
     StsCounters& c = run.counters;
     ++c.positionsSeen;
     tt_clear();
-    const StsOutcome outcome = searched_outcome(*board, run.limits, position, key);
+    const StsOutcome outcome = searched_outcome(board, run.limits, position, key);
     if (outcome.bmUnrecognized) ++c.unrecognizedCount;
     add_points(c, outcome.score, outcome.scoreMax);
     write_position_lines(run.reports, outcome, c);
@@ -134,12 +135,16 @@ void run_sts_suite(const std::string& epdPath, std::int32_t depth, std::int64_t 
     run.counters.positionCount = positions.size();
     const ReportStart start = open_reports(run.reports, epdPath, reportBase, resume, run.resumeTable);
     if (start == ReportStart::Stopped) return;
-    if (start == ReportStart::Resumed) write_resumption_line(run.reports, run.resumeTable.size());
+    if (start == ReportStart::Resumed) write_resumption_line(run.reports, resume_row_count(run.resumeTable));
     else write_report_header(run.reports, epdPath, depth, movetime);
 
     for (const StsPosition& position : positions) {
+        // A refused position never wrote a row, so it must not take one that
+        // belongs to a later position with the same key.
+        const std::unique_ptr<Board> board = board_of(position);
+        if (!board) continue;
         const std::string key = position_key(position);
-        if (!take_resumed(run, key)) search_position(run, position, key);
+        if (!take_resumed(run, key)) search_position(run, *board, position, key);
     }
     write_closing_lines(run.reports, run.counters);
 }

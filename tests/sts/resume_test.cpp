@@ -47,8 +47,10 @@ TEST_F(ResumeReadTest, ReadsIdScoreAndMaximumOfUsableRows) {
                                        "\"g\",x,y,z,0,3,10,1");
     ResumeTable table;
     EXPECT_EQ(read_resume_table(csv, table), CsvReadBack::Read);
-    const ResumeTable expected = {{"a,1", {10, 10}}, {"b", {12, 10}}, {"f", {-2, 7}}, {"g", {3, 10}}};
+    const ResumeTable expected = {
+        {"a,1", {{10, 10}}}, {"b", {{12, 10}}}, {"f", {{1, 5}, {-2, 7}}}, {"g", {{3, 10}}}};
     EXPECT_EQ(table, expected);
+    EXPECT_EQ(resume_row_count(table), 5u);
 }
 
 TEST_F(ResumeReadTest, LastRowCutBeforeItsMaximumEndsIsNotUsed) {
@@ -62,7 +64,7 @@ TEST_F(ResumeReadTest, LastRowCutBeforeItsMaximumEndsIsNotUsed) {
               CsvReadBack::Read);
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(read_resume_table(write_file("cut2.csv", header + "\"a\",x,y,z,0,10,10,"), table), CsvReadBack::Read);
-    EXPECT_EQ(table, (ResumeTable{{"a", {10, 10}}}));
+    EXPECT_EQ(table, (ResumeTable{{"a", {{10, 10}}}}));
 }
 
 TEST_F(ResumeReadTest, HeaderOnlyMissingAndUnreadableReports) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "sts/sts_resume.h"
 #include "sts_test_support.h"
@@ -104,8 +105,8 @@ TEST_F(StsResume, QuotesAndCommasInTheSuiteResumeWithTheSameTotals) {
     const std::vector<std::string> wholeText = split_lines(text_report());
     ResumeTable table;
     ASSERT_EQ(read_resume_table(report_base() + ".csv", table), CsvReadBack::Read);
-    const ResumeTable expected = {{"glued c0", {0, 10}}, {"a, b,1,2", {7, 10}}, {"ligne 3", {10, 10}},
-                                  {"cut", {0, 10}},      {"last", {10, 10}}};
+    const ResumeTable expected = {{"glued c0", {{0, 10}}}, {"a, b,1,2", {{7, 10}}}, {"ligne 3", {{10, 10}}},
+                                  {"cut", {{0, 10}}},      {"last", {{10, 10}}}};
     EXPECT_EQ(table, expected);
     ASSERT_EQ(wholeRows.size(), 6u);
     for (std::size_t i = 1; i < wholeRows.size(); ++i) EXPECT_EQ(split_csv_line(wholeRows[i]).size(), 15u) << i;
@@ -170,16 +171,54 @@ TEST_F(StsResume, MissingTextReportIsCreatedWithTheResumptionLine) {
     EXPECT_EQ(csv[2].substr(csv[2].size() - 4), ",1,2");  // counters include the resumed position
 }
 
-TEST_F(StsResume, SharedKeysTakeTheSameStoredPoints) {
+TEST_F(StsResume, SharedKeysTakeTheirStoredRowsInTurn) {
     const std::string same = std::string(MATE_IN_ONE) + " bm Ra8; id \"dup\";\n";
     const std::string epd = write_file("s.epd", same + same);
-    write_file("rapport.csv", "header\n\"dup\",x,y,z,0,2,10\n\"dup\",x,y,z,0,7,7\n");
+    // The third row has no position left to take it.
+    write_file("rapport.csv", "header\n\"dup\",x,y,z,0,2,10\n\"dup\",x,y,z,0,7,7\n\"dup\",x,y,z,0,5,5\n");
     const std::string err = run(epd, 1, 0, true);
-    EXPECT_NE(err.find("1 position(s) deja testee(s) trouvee(s) dans "), std::string::npos);
+    EXPECT_NE(err.find("3 position(s) deja testee(s) trouvee(s) dans "), std::string::npos);
     EXPECT_NE(err.find("\n2 position(s) deja testee(s) (reprise), reintegrees au total sans reteste.\n"),
               std::string::npos);
-    EXPECT_TRUE(err.ends_with("\n\n=== Score final : 14 / 14 (100%) ===\n"));
+    EXPECT_TRUE(err.ends_with("\n\n=== Score final : 9 / 17 (52.9412%) ===\n"));
     EXPECT_NE(text_report().find("Positions au total : 2 (dont 2 reprises"), std::string::npos);
+}
+
+// Suites merged from several files, or written with one id on every line.
+TEST_F(StsResume, PositionsSharingAnIdResumeOneRowEach) {
+    std::string suite;
+    {
+        std::ifstream in(QUARVEL_TEST_DATA "/sts/STS1-15.epd");
+        const std::regex id(R"(id "[^"]*")");
+        std::string line;
+        for (int i = 0; i < 4 && std::getline(in, line); ++i) suite += std::regex_replace(line, id, "id \"dup\"") + "\n";
+    }
+    // A refused position writes no row and must not take the next one's.
+    suite.insert(suite.find('\n') + 1, "7k/6X1/6K1/8/8/8/8/8 b - - bm Kh7; id \"dup\";\n");
+    const std::string epd = write_file("s.epd", suite);
+    const std::string whole = run(epd, 3, 0);
+    const std::string wholeCsv = csv_report();
+    const std::string wholeText = text_report();
+    const std::vector<std::string> wholeRows = split_lines(wholeCsv);
+    ASSERT_EQ(wholeRows.size(), 5u);
+
+    for (std::size_t kept = 1; kept <= 4; ++kept) {
+        SCOPED_TRACE(kept);
+        write_file("rapport.csv", wholeCsv);
+        write_file("rapport.txt", wholeText);
+        cut_after(report_base() + ".csv", 1 + kept, 0);
+        cut_after(report_base() + ".txt", 6 + kept, 0);
+        const std::string resumed = run(epd, 3, 0, true);
+
+        EXPECT_EQ(closing_of(resumed), closing_of(whole));
+        EXPECT_NE(resumed.find("\n" + std::to_string(kept) + " position(s) deja testee(s) trouvee(s) dans "),
+                  std::string::npos);
+        for (std::size_t k = 1; k <= 4; ++k)
+            EXPECT_EQ(resumed.find("[" + std::to_string(k) + "/5] dup : ") != std::string::npos, k > kept) << k;
+        const std::vector<std::string> rows = split_lines(csv_report());
+        ASSERT_EQ(rows.size(), wholeRows.size());
+        for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(timeless(rows[i]), timeless(wholeRows[i])) << i;
+    }
 }
 
 }  // namespace
