@@ -207,7 +207,7 @@ TEST_F(StsResume, PositionsSharingAnIdResumeOneRowEach) {
         write_file("rapport.csv", wholeCsv);
         write_file("rapport.txt", wholeText);
         cut_after(report_base() + ".csv", 1 + kept, 0);
-        cut_after(report_base() + ".txt", 6 + kept, 0);
+        cut_after(report_base() + ".txt", 5 + kept, 0);  // header, then one line a position
         const std::string resumed = run(epd, 3, 0, true);
 
         EXPECT_EQ(closing_of(resumed), closing_of(whole));
