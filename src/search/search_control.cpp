@@ -1,5 +1,7 @@
 #include "search/search_control.h"
 
+#include <algorithm>
+
 #include "config/engine_config.h"
 
 namespace quarvel {
@@ -12,11 +14,10 @@ bool g_pruningEnabled = true;
 
 bool time_check(std::uint64_t nodes) {
     // A configured mask may make polls rarer, never so rare that "stop" or the
-    // deadline go unseen: a negative or larger one acts as the largest allowed.
-    const std::int32_t configured = g_config.time_check_node_mask;
-    const std::uint32_t mask = configured < 0 || configured > MAX_TIME_CHECK_NODE_MASK
-                                   ? MAX_TIME_CHECK_NODE_MASK
-                                   : static_cast<std::uint32_t>(configured);
+    // deadline go unseen. Read unsigned, a negative mask is huge, so one bound
+    // caps it like a too-large one.
+    const std::uint32_t mask = std::min(static_cast<std::uint32_t>(g_config.time_check_node_mask),
+                                        static_cast<std::uint32_t>(MAX_TIME_CHECK_NODE_MASK));
     if ((nodes & mask) != 0) return false;
     if (g_stopRequested.load(std::memory_order_relaxed)) return true;
     return g_hasDeadline && std::chrono::steady_clock::now() >= g_deadline;
